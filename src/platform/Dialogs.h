@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QPrinter;
+
+namespace orvi {
+
+enum class MsgKind { Error, Warning, Information, Confirmation };
+
+// Buttons of a message box, combined with |.
+enum MsgButton : unsigned {
+    mbOK = 1,
+    mbCancel = 2,
+    mbYes = 4,
+    mbNo = 8,
+    mbAbort = 16,
+    mbRetry = 32,
+    mbIgnore = 64,
+};
+using MsgButtons = unsigned;
+
+enum class ModalResult { None, OK, Cancel, Yes, No, Abort, Retry, Ignore };
+
+struct FileDialogOptions {
+    QString title;
+    QString initialDir;
+    QString fileName;     // proposed name
+    QString filter;       // Qt filter text: "Methods (*.smf);;All files (*)"
+    QString defaultSuffix;
+};
+
+// Every modal dialog of the suite goes through this service so that tests can answer them.
+// The interactive implementation shows Qt dialogs; tests install a scripted one.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    static Dialogs& instance();
+    // Installs an implementation (the interactive one is used when none was installed).
+    static void install(std::unique_ptr<Dialogs> dialogs);
+
+    // A message box of one of the four kinds. caption empty: the program's title.
+    virtual ModalResult message(MsgKind kind, const QString& text, MsgButtons buttons,
+                                const QString& caption = {}) = 0;
+
+    // File dialogs: the chosen path, or nothing when cancelled.
+    virtual std::optional<QString> openFile(const FileDialogOptions& options) = 0;
+    virtual std::optional<QStringList> openFiles(const FileDialogOptions& options) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogOptions& options) = 0;
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& initialDir) = 0;
+    virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
+    // Print set-up on the given printer; false when cancelled.
+    virtual bool print(QPrinter& printer) = 0;
+    // A one-line text query; false when cancelled, value changed only on OK.
+    virtual bool inputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+};
+
+// Shorthands for the common boxes.
+ModalResult showError(const QString& text, MsgButtons buttons = mbOK);
+ModalResult showWarning(const QString& text, MsgButtons buttons = mbOK);
+ModalResult showInformation(const QString& text, MsgButtons buttons = mbOK);
+ModalResult showConfirmation(const QString& text, MsgButtons buttons);
+
+} // namespace orvi

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace orvi {
+
+// An INI file read and written key by key, as the programs' settings and method files are:
+// every write reads the file, changes one key and writes it back, keeping all other keys,
+// sections, comments and their order. Section and key names compare without regard to case.
+// Text is Windows-1252; Booleans are 1 and 0; decimals use the user's locale. The file is
+// created on the first write; reads of a missing file give the defaults.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+    const QString& fileName() const { return path_; }
+
+    QString readString(const QString& section, const QString& key, const QString& def) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+    double readFloat(const QString& section, const QString& key, double def) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void writeFloat(const QString& section, const QString& key, double value);
+
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    QStringList readSections() const;
+    QStringList readSection(const QString& section) const; // key names
+    void eraseSection(const QString& section);
+    void deleteKey(const QString& section, const QString& key);
+
+private:
+    QString path_;
+};
+
+} // namespace orvi
