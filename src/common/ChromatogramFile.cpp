@@ -1,0 +1,181 @@
+#include "ChromatogramFile.h"
+
+#include "LittleEndian.h"
+#include "Text.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace orvi::sgf {
+
+int slotCountForTag(const QString& tag) {
+    if (tag == QLatin1String(CurrentTag))
+        return SlotCount;
+    if (tag == QLatin1String("version108"))
+        return 14401;
+    return 7201;
+}
+
+} // namespace orvi::sgf
+
+namespace orvi {
+namespace {
+
+QString openError(const QString& path, const QFile& file) {
+    return QStringLiteral("Cannot open the chromatogram file %1\n%2").arg(path, file.errorString());
+}
+
+QString writeError(const QString& path, const QFile& file) {
+    return QStringLiteral("Cannot write the chromatogram file %1\n%2")
+        .arg(path, file.errorString());
+}
+
+QString notChromatogram(const QString& path) {
+    return QStringLiteral("%1 is not a chromatogram file").arg(path);
+}
+
+QByteArray textField(const QString& text) {
+    QByteArray field(sgf::TextFieldSize, '\0');
+    writeShortString(field.data(), sgf::TextCapacity, text);
+    return field;
+}
+
+// Reads whole block from the current position, at most `slotCount`, and takes points up to the
+// first end mark. Slots the file does not hold are not invented.
+void readPoints(QFile& file, int slotCount, ChromatogramData& data) {
+    const QByteArray block = file.read(qint64(slotCount) * sgf::SlotSize);
+    const int present = int(block.size() / sgf::SlotSize);
+    data.complete = present == slotCount;
+    data.points.reserve(present);
+    for (int i = 0; i < present; ++i) {
+        const char* slot = block.constData() + qint64(i) * sgf::SlotSize;
+        const float x = le::getFloat(slot);
+        if (x == sgf::EndX)
+            break;
+        data.points.push_back({x, le::getFloat(slot + 4)});
+    }
+}
+
+enum class Layout { ByTag, Current };
+
+ChromatogramReadResult read(const QString& path, Layout layout) {
+    ChromatogramReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = openError(path, file);
+        return result;
+    }
+    ChromatogramData& data = result.data;
+    const QByteArray tag = file.read(sgf::TagSize);
+    if (tag.size() < sgf::TagSize) {
+        result.error = notChromatogram(path);
+        return result;
+    }
+    data.tag = readShortString(tag.constData(), sgf::TagSize - 1);
+
+    int slotCount = sgf::SlotCount;
+    if (layout == Layout::ByTag) {
+        slotCount = sgf::slotCountForTag(data.tag);
+        if (data.tag == QLatin1String("version1")) {
+            if (file.read(sgf::TextFieldSize).size() < sgf::TextFieldSize)
+                result.error = notChromatogram(path);
+            else
+                readPoints(file, slotCount, data);
+            return result;
+        }
+    }
+    const QByteArray header = file.read(sgf::HeaderSize - sgf::TagSize);
+    if (header.size() < sgf::HeaderSize - sgf::TagSize) {
+        result.error = notChromatogram(path);
+        return result;
+    }
+    const char* h = header.constData() - sgf::TagSize; // so offsets read as in the file
+    data.title = readShortString(h + sgf::TitleOffset, sgf::TextCapacity);
+    data.methodPath = readShortString(h + sgf::MethodPathOffset, sgf::TextCapacity);
+    data.settings = TInstrumentSettings::decode(h + sgf::SettingsOffset);
+    readPoints(file, slotCount, data);
+    return result;
+}
+
+} // namespace
+
+QString chromatogramTitleLine(const QString& chartTitle) {
+    qsizetype end = 0;
+    while (end < chartTitle.size() && chartTitle[end] != u'\r' && chartTitle[end] != u'\n')
+        ++end;
+    return chartTitle.left(std::min<qsizetype>(end, sgf::TextCapacity));
+}
+
+FileResult writeChromatogramHeader(const QString& path, const QString& chartTitle,
+                                   const QString& methodPath, const TInstrumentSettings& settings) {
+    QByteArray header(sgf::TagSize, '\0');
+    writeShortString(header.data(), sgf::TagSize - 1, QLatin1String(sgf::CurrentTag));
+    header += textField(chromatogramTitleLine(chartTitle));
+    header += textField(methodPath);
+    const TInstrumentSettings::Bytes record = settings.encode();
+    header.append(record.data(), record.size());
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {openError(path, file)};
+    if (file.write(header) != header.size())
+        return {writeError(path, file)};
+    return {};
+}
+
+FileResult writeChromatogramPoints(const QString& path, std::span<const ChromatogramPoint> points) {
+    QByteArray block(qint64(sgf::SlotCount) * sgf::SlotSize, '\0');
+    const size_t filled = std::min<size_t>(points.size(), sgf::MaxPoints);
+    for (int i = 0; i < sgf::SlotCount; ++i) {
+        char* slot = block.data() + qint64(i) * sgf::SlotSize;
+        const bool used = size_t(i) < filled;
+        le::putFloat(slot, used ? float(points[i].x) : sgf::EndX);
+        le::putFloat(slot + 4, used ? float(points[i].y) : sgf::EmptyY);
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return {openError(path, file)};
+    if (file.size() < sgf::HeaderSize)
+        return {notChromatogram(path)};
+    // Written right after the header rather than at the end of the file, so that a second
+    // write for the same run cannot leave the points where no reader looks for them.
+    if (!file.seek(sgf::HeaderSize) || file.write(block) != block.size() ||
+        !file.resize(sgf::FileSize))
+        return {writeError(path, file)};
+    return {};
+}
+
+FileResult rewriteChromatogramTitle(const QString& path, const QString& chartTitle) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return {openError(path, file)};
+    if (file.size() < sgf::TitleOffset + sgf::TextFieldSize)
+        return {notChromatogram(path)};
+    const QByteArray field = textField(chromatogramTitleLine(chartTitle));
+    if (!file.seek(sgf::TitleOffset) || file.write(field) != field.size())
+        return {writeError(path, file)};
+    return {};
+}
+
+ChromatogramReadResult loadChromatogram(const QString& path) {
+    return read(path, Layout::ByTag);
+}
+
+ChromatogramReadResult readChromatogramCurrentLayout(const QString& path) {
+    return read(path, Layout::Current);
+}
+
+void setAxisRangeInOrder(double currentMaximum, double newMinimum, double newMaximum,
+                         const std::function<void(double)>& setMinimum,
+                         const std::function<void(double)>& setMaximum) {
+    if (newMinimum > currentMaximum) {
+        setMaximum(newMaximum);
+        setMinimum(newMinimum);
+    } else {
+        setMinimum(newMinimum);
+        setMaximum(newMaximum);
+    }
+}
+
+} // namespace orvi
