@@ -2,14 +2,25 @@
 
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 
 namespace orvi {
+
+// A write that could not be completed; the file on disk is still the one before the write.
+class IniFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // An INI file read and written key by key, as the programs' settings and method files are:
 // every write reads the file, changes one key and writes it back, keeping all other keys,
 // sections, comments and their order. Section and key names compare without regard to case.
 // Text is Windows-1252; Booleans are 1 and 0; decimals use the user's locale. The file is
-// created on the first write; reads of a missing file give the defaults.
+// created on the first write; reads of a missing file give the defaults, and so do values that
+// do not convert. Each write replaces the file in one step (a temporary file renamed over it),
+// so a failed write leaves the previous file whole and raises IniFileError.
+// Section and key names holding a line break, a key holding "=" or a section holding "]" could
+// not be read back and raise std::invalid_argument; line breaks inside a value become blanks.
 class IniFile {
 public:
     explicit IniFile(QString path);

@@ -18,7 +18,7 @@ void writeShortString(char* dest, int capacity, const QString& text);
 QString readShortString(const char* src, int capacity);
 
 // Delphi-style number formatting.
-QString formatFixed(double value, int decimals);           // "0.00"-like, rounds halves away
+QString formatFixed(double value, int decimals);            // "0.00"-like, rounds halves away
 QString formatGeneral(double value, int significantDigits); // FloatToStrF(ffGeneral, N, 0)
 QString formatFloat(double value);                          // FloatToStr: 15 significant digits
 // Rounds to the nearest whole number, halves to even (the Pascal Round).

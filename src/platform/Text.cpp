@@ -1,0 +1,250 @@
+#include "Text.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace orvi {
+
+namespace {
+
+// Windows-1252 code points of the bytes 0x80..0x9F. The five bytes the code page leaves
+// undefined map to the C1 control of the same value, as Windows itself converts them.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char encodeCp1252(char32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return static_cast<char>(code);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == code)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+// A finite value as decimal digits: value = 0.d1d2d3... x 10^exponent, as the Pascal run-time
+// library's FloatToDecimal gives it. `digits` holds no trailing zeros; zero has no digits.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+void trimTrailingZeros(Decimal& d) {
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits.empty())
+        d.exponent = 0;
+}
+
+// Keeps `count` significant digits, rounding the decimal text half away from zero.
+void roundDigits(Decimal& d, int count) {
+    if (count < 0 || static_cast<int>(d.digits.size()) <= count) {
+        if (count < 0)
+            d.digits.clear();
+        trimTrailingZeros(d);
+        return;
+    }
+    const bool up = d.digits[count] >= '5';
+    d.digits.resize(count);
+    if (up) {
+        int i = count - 1;
+        while (i >= 0 && d.digits[i] == '9')
+            d.digits[i--] = '0';
+        if (i >= 0) {
+            ++d.digits[i];
+        } else { // all nines: 0.999 becomes 1.000, one place further left
+            d.digits.assign(1, '1');
+            ++d.exponent;
+        }
+    }
+    trimTrailingZeros(d);
+}
+
+// The value with 15 significant digits, the precision a double holds reliably. Every format
+// below rounds from this text, so that 2.675 shows as 2.68 the way a user reads the number.
+Decimal toDecimal(double value) {
+    Decimal d;
+    d.negative = std::signbit(value);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    // buffer: "d.ddddddddddddddde+XX"
+    d.digits.push_back(buffer[0]);
+    d.digits.append(buffer + 2, 14);
+    d.exponent = std::atoi(std::strchr(buffer, 'e') + 1) + 1;
+    trimTrailingZeros(d);
+    return d;
+}
+
+QString specialText(double value) {
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+QChar decimalPoint() {
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QChar('.') : point.front();
+}
+
+QString sign(const Decimal& d) {
+    return d.negative && !d.digits.empty() ? QStringLiteral("-") : QString();
+}
+
+// Scientific notation as the general format writes it: "1.5E-5", "1.235E4".
+QString scientific(const Decimal& d) {
+    QString text = sign(d) + QChar(d.digits[0]);
+    if (d.digits.size() > 1)
+        text += decimalPoint() + QString::fromLatin1(d.digits.data() + 1, d.digits.size() - 1);
+    return text + QLatin1Char('E') + QString::number(d.exponent - 1);
+}
+
+} // namespace
+
+QByteArray toCp1252(const QString& text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const char32_t code : text.toUcs4())
+        bytes.append(encodeCp1252(code));
+    return bytes;
+}
+
+QString fromCp1252(const QByteArray& bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        text.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
+    }
+    return text;
+}
+
+void writeShortString(char* dest, int capacity, const QString& text) {
+    const QByteArray bytes = toCp1252(text).left(capacity);
+    std::memset(dest, 0, capacity + 1);
+    dest[0] = static_cast<char>(bytes.size());
+    std::memcpy(dest + 1, bytes.constData(), bytes.size());
+}
+
+QString readShortString(const char* src, int capacity) {
+    const int length = std::min<int>(static_cast<unsigned char>(src[0]), capacity);
+    return fromCp1252(QByteArray(src + 1, length));
+}
+
+QString formatFixed(double value, int decimals) {
+    if (!std::isfinite(value))
+        return specialText(value);
+    Decimal d = toDecimal(value);
+    if (d.exponent > 15)
+        return formatFloat(value); // too large for fixed notation: the general format takes over
+    roundDigits(d, d.exponent + decimals);
+    QString text = sign(d);
+    const auto digitAt = [&d](int i) {
+        return i >= 0 && i < static_cast<int>(d.digits.size()) ? QChar(d.digits[i]) : QChar('0');
+    };
+    if (d.exponent <= 0)
+        text += QLatin1Char('0');
+    for (int i = 0; i < d.exponent; ++i)
+        text += digitAt(i);
+    if (decimals > 0) {
+        text += decimalPoint();
+        for (int i = 0; i < decimals; ++i)
+            text += digitAt(d.exponent + i);
+    }
+    return text;
+}
+
+QString formatGeneral(double value, int significantDigits) {
+    if (!std::isfinite(value))
+        return specialText(value);
+    const int precision = std::clamp(significantDigits, 1, 15);
+    Decimal d = toDecimal(value);
+    roundDigits(d, precision);
+    if (d.digits.empty())
+        return QStringLiteral("0");
+    if (d.exponent > precision || d.exponent < -3)
+        return scientific(d);
+    QString text = sign(d);
+    if (d.exponent <= 0) {
+        text += QLatin1Char('0') + decimalPoint() + QString(-d.exponent, QChar('0')) +
+                QString::fromLatin1(d.digits);
+        return text;
+    }
+    const int count = static_cast<int>(d.digits.size());
+    for (int i = 0; i < d.exponent; ++i)
+        text += i < count ? QChar(d.digits[i]) : QChar('0');
+    if (count > d.exponent)
+        text +=
+            decimalPoint() + QString::fromLatin1(d.digits.data() + d.exponent, count - d.exponent);
+    return text;
+}
+
+QString formatFloat(double value) {
+    return formatGeneral(value, 15);
+}
+
+std::int64_t roundHalfEven(double value) {
+    // llrint rounds in the current mode, which is round-to-nearest-even unless changed.
+    return std::llrint(value);
+}
+
+QString formatDateTime(double dateTime) {
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    constexpr std::int64_t msPerDay = 86400000;
+    if (!std::isfinite(dateTime))
+        return QString();
+    // The whole part counts days from 30 Dec 1899 (negative before it); the fraction is the time
+    // of day whatever the sign, so -1.25 is 29 Dec 1899 06:00.
+    double whole = std::trunc(dateTime);
+    std::int64_t ms = std::llround(std::fabs(dateTime - whole) * msPerDay);
+    if (ms >= msPerDay) {
+        ms -= msPerDay;
+        whole += dateTime < 0 ? -1 : 1;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    const std::int64_t minutes = ms / 60000;
+    return QStringLiteral("%1 %2 %3 %4:%5")
+        .arg(date.day(), 2, 10, QChar('0'))
+        .arg(QLatin1String(months[date.month() - 1]))
+        .arg(date.year(), 4, 10, QChar('0'))
+        .arg(minutes / 60, 2, 10, QChar('0'))
+        .arg(minutes % 60, 2, 10, QChar('0'));
+}
+
+QString localeFloat(double value) {
+    return formatFloat(value);
+}
+
+bool parseLocaleFloat(const QString& text, double& value) {
+    // Files move between machines of different locales, so either separator is taken as the
+    // decimal point; a text holding both (a thousands separator) is refused as ambiguous.
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
+    QString trimmed = text.trimmed();
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point != QLatin1String(".") && point != QLatin1String(","))
+        trimmed.replace(point, QLatin1String("."));
+    if (!pattern.match(trimmed).hasMatch())
+        return false;
+    trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (trimmed.startsWith(QLatin1Char('+')))
+        trimmed.remove(0, 1);
+    const QByteArray latin = trimmed.toLatin1();
+    double parsed = 0;
+    const auto [end, error] = std::from_chars(latin.begin(), latin.end(), parsed);
+    if (error != std::errc() || end != latin.end() || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+} // namespace orvi
