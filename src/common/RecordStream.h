@@ -19,9 +19,11 @@ public:
 // Positioning is in bytes; nothing checks that the position lies on a record boundary.
 class TRecordStream {
 public:
+    // ReadOnly and ReadWrite need an existing file; Create makes the file or empties it.
     enum class Mode { ReadOnly, ReadWrite, Create };
 
-    // Throws EFOpenError when the file cannot be opened (missing in a read mode, or locked).
+    // Throws EFOpenError, naming the file, when it cannot be opened (missing in ReadOnly or
+    // ReadWrite, folder missing or not writable, no permission). The stream starts at 0.
     TRecordStream(const QString& path, Mode mode);
     virtual ~TRecordStream() = default;
     TRecordStream(const TRecordStream&) = delete;
@@ -33,6 +35,7 @@ public:
     // Reads one record; at the end fewer bytes arrive and the rest of the buffer is unchanged.
     // Returns the number of bytes read.
     std::int64_t ReadRecord(void* buffer);
+    // Writes fail loudly (EStreamError) rather than lose a record, e.g. on a full disk.
     void WriteRecord(const void* buffer);
     void AppendRecord(const void* buffer);
     // Throws EStreamError "Cannot read beyond beginning of the  file." at the first record.
@@ -46,9 +49,11 @@ public:
     void Write(const void* buffer, std::int64_t count);
 
 private:
+    // RecordSize, refusing the base class's 0 that would divide by zero.
+    std::int64_t checkedRecordSize() const;
+
     QFile file_;
 };
-
 
 class TRecordMthLibStream : public TRecordStream {
 public:
