@@ -84,12 +84,12 @@ ChromatogramReadResult read(const QString& path, Layout layout) {
             return result;
         }
     }
-    const QByteArray header = file.read(sgf::HeaderSize - sgf::TagSize);
-    if (header.size() < sgf::HeaderSize - sgf::TagSize) {
+    const QByteArray header = tag + file.read(sgf::HeaderSize - sgf::TagSize);
+    if (header.size() < sgf::HeaderSize) {
         result.error = notChromatogram(path);
         return result;
     }
-    const char* h = header.constData() - sgf::TagSize; // so offsets read as in the file
+    const char* h = header.constData();
     data.title = readShortString(h + sgf::TitleOffset, sgf::TextCapacity);
     data.methodPath = readShortString(h + sgf::MethodPathOffset, sgf::TextCapacity);
     data.settings = TInstrumentSettings::decode(h + sgf::SettingsOffset);
@@ -164,6 +164,19 @@ ChromatogramReadResult loadChromatogram(const QString& path) {
 
 ChromatogramReadResult readChromatogramCurrentLayout(const QString& path) {
     return read(path, Layout::Current);
+}
+
+std::optional<ChromatogramExtent> chromatogramExtent(std::span<const ChromatogramPoint> points) {
+    if (points.empty())
+        return std::nullopt;
+    ChromatogramExtent e{points[0].x, points[0].x, points[0].y, points[0].y};
+    for (const ChromatogramPoint& p : points) {
+        e.minX = std::min(e.minX, p.x);
+        e.maxX = std::max(e.maxX, p.x);
+        e.minY = std::min(e.minY, p.y);
+        e.maxY = std::max(e.maxY, p.y);
+    }
+    return e;
 }
 
 void setAxisRangeInOrder(double currentMaximum, double newMinimum, double newMaximum,

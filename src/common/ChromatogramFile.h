@@ -92,6 +92,15 @@ ChromatogramReadResult loadChromatogram(const QString& path);
 // The processing program's reader: every file is taken as "version109" whatever its tag.
 ChromatogramReadResult readChromatogramCurrentLayout(const QString& path);
 
+// The smallest and largest X and Y of the points, which a loaded chromatogram's axes are set
+// to; std::nullopt when there are no points.
+struct ChromatogramExtent {
+    double minX, maxX, minY, maxY;
+
+    bool operator==(const ChromatogramExtent&) const = default;
+};
+std::optional<ChromatogramExtent> chromatogramExtent(std::span<const ChromatogramPoint> points);
+
 // Sets an axis range so that the minimum never passes the maximum on the way: when the new
 // minimum lies above the current maximum the maximum is set first, otherwise the minimum.
 void setAxisRangeInOrder(double currentMaximum, double newMinimum, double newMaximum,

@@ -363,3 +363,22 @@ TEST(AxisRange, setsMaximumFirstOnlyWhenTheNewMinimumIsAboveTheCurrentMaximum) {
         EXPECT_EQ(calls, c.calls);
     }
 }
+
+TEST(AxisRange, extentCoversEveryPoint) {
+    struct Case {
+        const char* name;
+        std::vector<ChromatogramPoint> points;
+        std::optional<ChromatogramExtent> extent;
+    };
+    const Case cases[] = {
+        {"no points", {}, std::nullopt},
+        {"one point", {{2.0, 7.5}}, ChromatogramExtent{2.0, 2.0, 7.5, 7.5}},
+        {"baseline below zero, peak in the middle",
+         {{0.0, -3.0}, {0.25, 120.0}, {0.5, 15.0}, {0.75, -1.0}},
+         ChromatogramExtent{0.0, 0.75, -3.0, 120.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chromatogramExtent(c.points), c.extent);
+    }
+}
