@@ -1,0 +1,316 @@
+#include "ChartSeries.h"
+
+#include "Chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <qcustomplot.h>
+
+namespace orvi {
+
+namespace {
+// How far from the drawn line or a marker a click still hits the series.
+constexpr int hitTolerance = 4;
+
+double segmentDistance(QPointF p, QPointF a, QPointF b) {
+    const QPointF ab = b - a;
+    const double lengthSquared = QPointF::dotProduct(ab, ab);
+    double t = lengthSquared > 0.0 ? QPointF::dotProduct(p - a, ab) / lengthSquared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const QPointF d = p - (a + t * ab);
+    return std::hypot(d.x(), d.y());
+}
+
+int squaredDistance(QPoint a, QPoint b) {
+    const int dx = a.x() - b.x();
+    const int dy = a.y() - b.y();
+    return dx * dx + dy * dy;
+}
+} // namespace
+
+// The drawn series; adds the point labels on top of what QCPGraph draws.
+class SeriesGraph : public QCPGraph {
+public:
+    SeriesGraph(ChartSeries& series, QCPAxis* key, QCPAxis* value)
+        : QCPGraph(key, value), series_(series) {}
+
+protected:
+    void draw(QCPPainter* painter) override {
+        QCPGraph::draw(painter);
+        if (!series_.marksVisible_ || series_.labels_.isEmpty())
+            return;
+        painter->setPen(QPen(series_.colour_));
+        const QFontMetrics metrics(painter->font());
+        for (int i = 0; i < series_.count(); ++i) {
+            const QString& text = series_.labels_.at(i);
+            if (text.isEmpty())
+                continue;
+            const QPoint point = series_.pointPixel(i);
+            const QPoint tip(point.x(), point.y() - series_.markArrowLength_);
+            painter->drawLine(point, tip);
+            QRect box = metrics.boundingRect(text).adjusted(-2, -1, 2, 1);
+            box.moveCenter(QPoint(tip.x(), tip.y() - box.height() / 2));
+            painter->setBrush(Qt::white);
+            painter->drawRect(box);
+            painter->setPen(Qt::black);
+            painter->drawText(box, Qt::AlignCenter, text);
+            painter->setPen(QPen(series_.colour_));
+        }
+    }
+
+private:
+    ChartSeries& series_;
+};
+
+ChartSeries::ChartSeries(Chart& chart, SeriesKind kind, const QColor& colour)
+    : chart_(chart), kind_(kind), colour_(colour) {
+    QCustomPlot* plot = chart.plot();
+    graph_ = new SeriesGraph(*this, plot->xAxis, plot->yAxis);
+    if (kind_ == SeriesKind::Point)
+        pointSize_ = 4;
+    applyStyle();
+}
+
+ChartSeries::~ChartSeries() {
+    chart_.plot()->removePlottable(graph_);
+}
+
+void ChartSeries::setTitle(const QString& title) {
+    title_ = title;
+    graph_->setName(title);
+    chart_.replot();
+}
+
+void ChartSeries::setColour(const QColor& colour) {
+    colour_ = colour;
+    applyStyle();
+}
+
+void ChartSeries::setTransparency(int percent) {
+    transparency_ = std::clamp(percent, 0, 100);
+    applyStyle();
+}
+
+void ChartSeries::setPointSize(int pixels) {
+    pointSize_ = std::max(0, pixels);
+    applyStyle();
+}
+
+void ChartSeries::setShowInLegend(bool show) {
+    showInLegend_ = show;
+    applyStyle();
+}
+
+void ChartSeries::setVisible(bool visible) {
+    visible_ = visible;
+    graph_->setVisible(visible);
+    changed();
+}
+
+void ChartSeries::setMarksVisible(bool visible) {
+    marksVisible_ = visible;
+    chart_.replot();
+}
+
+void ChartSeries::setMarkArrowLength(int pixels) {
+    markArrowLength_ = pixels;
+    chart_.replot();
+}
+
+void ChartSeries::applyStyle() {
+    QColor faded = colour_;
+    faded.setAlpha(qRound(255 * (100 - transparency_) / 100.0));
+    const bool area = kind_ == SeriesKind::Area;
+    graph_->setPen(QPen(area ? colour_ : faded));
+    graph_->setBrush(area ? QBrush(faded) : QBrush(Qt::NoBrush));
+    graph_->setLineStyle(kind_ == SeriesKind::Point ? QCPGraph::lsNone : QCPGraph::lsLine);
+    graph_->setAdaptiveSampling(kind_ == SeriesKind::FastLine);
+    graph_->setAntialiased(kind_ != SeriesKind::FastLine);
+    if (pointSize_ > 0)
+        graph_->setScatterStyle(
+            QCPScatterStyle(QCPScatterStyle::ssSquare, faded, faded, pointSize_));
+    else
+        graph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+    QCPLegend* legend = chart_.plot()->legend;
+    if (showInLegend_ && !legend->hasItemWithPlottable(graph_))
+        graph_->addToLegend(legend);
+    else if (!showInLegend_)
+        graph_->removeFromLegend(legend);
+    chart_.replot();
+}
+
+QString ChartSeries::label(int index) const {
+    return labels_.isEmpty() ? QString() : labels_.at(index);
+}
+
+int ChartSeries::add(double x, double y, const QString& label) {
+    int index = count();
+    if (xOrdered_ && !xs_.empty() && x < xs_.back())
+        index = static_cast<int>(std::upper_bound(xs_.begin(), xs_.end(), x) - xs_.begin());
+    else if (!xs_.empty() && x < xs_.back())
+        sorted_ = false;
+    if (!label.isEmpty() && labels_.isEmpty())
+        labels_.resize(count());
+    if (!labels_.isEmpty())
+        labels_.insert(index, label);
+    if (index == count()) {
+        xs_.push_back(x);
+        ys_.push_back(y);
+        // Constant time: the graph appends too when x is not below its last key.
+        graph_->data()->add(QCPGraphData(x, y));
+        if (extentValid_) {
+            if (!extent_)
+                extent_ = SeriesExtent{x, x, y, y};
+            else
+                extent_ = SeriesExtent{std::min(extent_->minX, x), std::max(extent_->maxX, x),
+                                       std::min(extent_->minY, y), std::max(extent_->maxY, y)};
+        }
+        chart_.replot();
+        return index;
+    }
+    xs_.insert(xs_.begin() + index, x);
+    ys_.insert(ys_.begin() + index, y);
+    rebuildGraph();
+    return index;
+}
+
+void ChartSeries::setX(int index, double x) {
+    xs_.at(index) = x;
+    sorted_ = std::is_sorted(xs_.begin(), xs_.end());
+    rebuildGraph();
+}
+
+void ChartSeries::setY(int index, double y) {
+    ys_.at(index) = y;
+    if (sorted_) {
+        // Same order as the graph's data: change the value in place.
+        (graph_->data()->begin() + index)->value = y;
+        extentValid_ = false;
+        changed();
+    } else {
+        rebuildGraph();
+    }
+}
+
+void ChartSeries::clear() {
+    xs_.clear();
+    ys_.clear();
+    labels_.clear();
+    sorted_ = true;
+    rebuildGraph();
+}
+
+void ChartSeries::assign(const ChartSeries& other) {
+    title_ = other.title_;
+    graph_->setName(title_);
+    colour_ = other.colour_;
+    transparency_ = other.transparency_;
+    pointSize_ = other.pointSize_;
+    showInLegend_ = other.showInLegend_;
+    visible_ = other.visible_;
+    graph_->setVisible(visible_);
+    marksVisible_ = other.marksVisible_;
+    markArrowLength_ = other.markArrowLength_;
+    xs_ = other.xs_;
+    ys_ = other.ys_;
+    labels_ = other.labels_;
+    sorted_ = other.sorted_;
+    xOrdered_ = other.xOrdered_;
+    applyStyle();
+    rebuildGraph();
+}
+
+void ChartSeries::rebuildGraph() {
+    QVector<QCPGraphData> data;
+    data.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        data.append(QCPGraphData(xs_[i], ys_[i]));
+    graph_->data()->set(data, sorted_);
+    extentValid_ = false;
+    changed();
+}
+
+void ChartSeries::changed() {
+    chart_.replot();
+}
+
+std::optional<SeriesExtent> ChartSeries::extent() const {
+    if (!extentValid_) {
+        extent_.reset();
+        if (!xs_.empty()) {
+            const auto [minX, maxX] = std::minmax_element(xs_.begin(), xs_.end());
+            const auto [minY, maxY] = std::minmax_element(ys_.begin(), ys_.end());
+            extent_ = SeriesExtent{*minX, *maxX, *minY, *maxY};
+        }
+        extentValid_ = true;
+    }
+    return extent_;
+}
+
+QPoint ChartSeries::pointPixel(int index) const {
+    return {chart_.bottomAxis().valueToPixel(xs_.at(index)),
+            chart_.leftAxis().valueToPixel(ys_.at(index))};
+}
+
+int ChartSeries::nearestPoint(QPoint pos) const {
+    int best = 10000;
+    int found = -1;
+    for (int i = 0; i < count(); ++i) {
+        const int distance =
+            static_cast<int>(std::lround(std::sqrt(double(squaredDistance(pointPixel(i), pos)))));
+        if (distance < best) {
+            best = distance;
+            found = i;
+        }
+    }
+    return found;
+}
+
+int ChartSeries::clickedPoint(QPoint pos) const {
+    if (!visible_ || xs_.empty())
+        return -1;
+    int first = 0;
+    int last = count() - 1;
+    if (sorted_) {
+        // Only points near pos horizontally can be hit, plus one neighbour on each side.
+        const ChartAxis& axis = chart_.bottomAxis();
+        const double low = axis.pixelToValue(pos.x() - hitTolerance - pointSize_);
+        const double high = axis.pixelToValue(pos.x() + hitTolerance + pointSize_);
+        first = static_cast<int>(std::lower_bound(xs_.begin(), xs_.end(), std::min(low, high)) -
+                                 xs_.begin());
+        last = static_cast<int>(std::upper_bound(xs_.begin(), xs_.end(), std::max(low, high)) -
+                                xs_.begin());
+        first = std::max(0, first - 1);
+        last = std::min(count() - 1, last);
+    }
+    if (kind_ != SeriesKind::Point && count() > 1)
+        return segmentHit(pos, first, last);
+    const int reach = std::max(hitTolerance, pointSize_);
+    int found = -1;
+    int best = reach * reach + 1;
+    for (int i = first; i <= last; ++i) {
+        const int distance = squaredDistance(pointPixel(i), pos);
+        if (distance < best) {
+            best = distance;
+            found = i;
+        }
+    }
+    return found;
+}
+
+int ChartSeries::segmentHit(QPoint pos, int first, int last) const {
+    int found = -1;
+    double best = hitTolerance + 0.5;
+    for (int i = first; i < last; ++i) {
+        const QPoint a = pointPixel(i);
+        const QPoint b = pointPixel(i + 1);
+        const double distance = segmentDistance(pos, a, b);
+        if (distance < best) {
+            best = distance;
+            found = squaredDistance(a, pos) <= squaredDistance(b, pos) ? i : i + 1;
+        }
+    }
+    return found;
+}
+
+} // namespace orvi

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+#include <optional>
+#include <vector>
+
+class QCPGraph;
+
+namespace orvi {
+
+class Chart;
+class SeriesGraph;
+
+enum class SeriesKind {
+    Line,     // joined points, anti-aliased
+    FastLine, // joined points, no anti-aliasing, thinned when denser than the pixels
+    Point,    // square markers only, optionally labelled
+    Area,     // line with the area down to zero filled
+};
+
+struct SeriesExtent {
+    double minX, maxX, minY, maxY;
+};
+
+// A data series owned by a Chart. Point indexes are the series' own: with X ordering on (the
+// default) a point is inserted at its place by X, otherwise points keep the order they were added.
+class ChartSeries {
+public:
+    ChartSeries(Chart& chart, SeriesKind kind, const QColor& colour);
+    ~ChartSeries();
+    ChartSeries(const ChartSeries&) = delete;
+    ChartSeries& operator=(const ChartSeries&) = delete;
+
+    SeriesKind kind() const { return kind_; }
+    Chart& chart() const { return chart_; }
+
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    QColor colour() const { return colour_; }
+    void setColour(const QColor& colour);
+    // 0 opaque .. 100 invisible; applies to the fill of an area series, else to line and markers.
+    int transparency() const { return transparency_; }
+    void setTransparency(int percent);
+    // Square point markers of this many pixels; 0 draws none.
+    void setPointSize(int pixels);
+    int pointSize() const { return pointSize_; }
+    void setShowInLegend(bool show);
+    bool showInLegend() const { return showInLegend_; }
+    void setVisible(bool visible);
+    bool visible() const { return visible_; }
+    // Point labels ("marks") above each labelled point, joined to it by an arrow line.
+    void setMarksVisible(bool visible);
+    void setMarkArrowLength(int pixels);
+    // Mouse cursor over the series; none leaves the chart's own.
+    void setCursor(std::optional<Qt::CursorShape> cursor) { cursor_ = cursor; }
+    std::optional<Qt::CursorShape> cursor() const { return cursor_; }
+    // Points can be dragged sideways with the left button.
+    void setDragHorizontal(bool on) { dragHorizontal_ = on; }
+    bool dragHorizontal() const { return dragHorizontal_; }
+    void setXOrdered(bool on) { xOrdered_ = on; }
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    int count() const { return static_cast<int>(xs_.size()); }
+    double x(int index) const { return xs_.at(index); }
+    double y(int index) const { return ys_.at(index); }
+    QString label(int index) const;
+    // Returns the index the point got. Appending at or after the last X costs constant time.
+    int add(double x, double y, const QString& label = {});
+    void setX(int index, double x);
+    void setY(int index, double y);
+    void clear();
+    // Copies the points and the appearance of another series (not its tag or tools).
+    void assign(const ChartSeries& other);
+
+    // Empty when the series has no point.
+    std::optional<SeriesExtent> extent() const;
+
+    // Pixel position of a point, rounded to whole pixels as it is drawn.
+    QPoint pointPixel(int index) const;
+    // The first point of the smallest rounded pixel distance to pos, searched from a best
+    // distance of 10000 pixels; -1 when the series is empty or every point is farther.
+    int nearestPoint(QPoint pos) const;
+    // The point a click at pos hits: within a few pixels of the drawn line (the nearer end of
+    // the segment hit) or of a marker; -1 when the click misses the series.
+    int clickedPoint(QPoint pos) const;
+
+private:
+    friend class SeriesGraph;
+    void applyStyle();
+    void rebuildGraph();
+    void changed();
+    int segmentHit(QPoint pos, int first, int last) const;
+
+    Chart& chart_;
+    SeriesKind kind_;
+    SeriesGraph* graph_;
+    QString title_;
+    QColor colour_;
+    int transparency_ = 0;
+    int pointSize_ = 0;
+    bool showInLegend_ = true;
+    bool visible_ = true;
+    bool marksVisible_ = false;
+    int markArrowLength_ = 8;
+    std::optional<Qt::CursorShape> cursor_;
+    bool dragHorizontal_ = false;
+    bool xOrdered_ = true;
+    int tag_ = 0;
+
+    std::vector<double> xs_;
+    std::vector<double> ys_;
+    QVector<QString> labels_; // empty until a point has a label, then one per point
+    bool sorted_ = true;      // X values ascending, so X ranges can be found by bisection
+    mutable std::optional<SeriesExtent> extent_;
+    mutable bool extentValid_ = true;
+};
+
+} // namespace orvi
