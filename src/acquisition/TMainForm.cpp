@@ -1,0 +1,394 @@
+#include "TMainForm.h"
+
+#include "AuralisInstCtrlPanTwo.h"
+#include "ChromatogramView.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "TAboutBox.h"
+#include "TfrmMethod.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// A hint "short|long": the short part is the tooltip, the long part goes to the status bar.
+void setHint(QWidget* w, const QString& hint) {
+    const int bar = hint.indexOf('|');
+    w->setToolTip(bar < 0 ? hint : hint.left(bar));
+    w->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(parent) {
+    setObjectName("MainForm");
+    setWindowTitle("ORVI");
+    setMinimumSize(645, 500);
+    resize(645, 500);
+
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName("mdiArea");
+    setCentralWidget(mdiArea);
+    createToolBar();
+    createMenus();
+    auto* status = new QStatusBar(this);
+    status->setObjectName("StatusBar1");
+    setStatusBar(status);
+
+    AnalysisTimeTimer.setObjectName("AnalysisTimeTimer");
+    AnalysisTimeTimer.setSingleShot(false);
+    orvi::Clock::setInterval(AnalysisTimeTimer, 900000);
+    InitializeInstrumentTimer.setObjectName("InitializeInstrumentTimer");
+    orvi::Clock::setInterval(InitializeInstrumentTimer, 1000);
+    connect(&InitializeInstrumentTimer, &QTimer::timeout, this,
+            &TMainForm::InitializeInstrumentTimerTimer);
+
+    AuralisInstNonVis1.setObjectName("AuralisInstNonVis1");
+    AuralisInstNonVis1.OnSignalReady = [this](QObject* s, float v, const QString& r) {
+        AuralisInstNonVis1SignalReady(s, v, r);
+    };
+    AuralisInstNonVis1.OnCheckOperation = [this](QObject* s, float v, const QString& r) {
+        AuralisInstNonVis1CheckOperation(s, v, r);
+    };
+    AuralisInstNonVis1.OnADAction = [this](QObject* s, TADActions a, bool ok) {
+        AuralisInstNonVis1ADAction(s, a, ok);
+    };
+    AuralisInstNonVis1.OnADError = [this](QObject* s, TADActions a, bool ok) {
+        AuralisInstNonVis1ADError(s, a, ok);
+    };
+
+    // Creation: library flag, start-up folder, filter, then tell the autosampler program.
+    firstLibraryCall = true;
+    startupFolder = orvi::startupFolderFrom(folder.isEmpty() ? QDir::currentPath() : folder);
+    settings.filterFactor = 1;
+    portProblem = false;
+    request.requestedMethod.clear();
+    SendStatusToAutoORVI(11);
+
+    // The method window is created once and lives as long as the program.
+    frmMethod = new TfrmMethod(AuralisInstNonVis1);
+    frmMethod->OnFilterFactorChange = [this](int factor) { settings.filterFactor = factor; };
+    frmMethod->OnAnalysisTimeEnter = [this](int minutes) {
+        setAnalysisTime(minutes);
+        settings.applied(currentType()).AnalysisTime = settings.analysisTime;
+        if (auto* view = activeChromatogram())
+            view->analysisTimeChanged(settings.analysisTime);
+    };
+    frmMethod->OnAutoApplyClick = [this](bool on) {
+        btnApplySettings->setEnabled(!on);
+        MitemApplySettings->setEnabled(!on);
+    };
+    frmMethod->OnClose = [this] { MitemViewMethod->setChecked(false); };
+    methodFrame_ =
+        mdiArea->addSubWindow(frmMethod, Qt::Dialog | Qt::WindowSystemMenuHint |
+                                             Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
+    methodFrame_->setObjectName("frmMethodFrame");
+    panel().SetEnabled(false);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::createToolBar() {
+    ToolBar1 = addToolBar("ToolBar1");
+    ToolBar1->setObjectName("ToolBar1");
+    const auto add = [this](const char* name, const QString& text, const QString& hint,
+                            QStyle::StandardPixmap icon, std::function<void()> handler) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setIcon(style()->standardIcon(icon));
+        b->setAutoRaise(true);
+        setHint(b, hint);
+        // Commands of the chromatogram windows are connected where those windows are built.
+        if (handler)
+            connect(b, &QToolButton::clicked, this, handler);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    btnExit = add("btnExit", "Exit", "Exit|Exit Application", QStyle::SP_DialogCloseButton,
+                  [this] { close(); });
+    btnNew = add("btnNew", "New", "New|New Chromatogram", QStyle::SP_FileIcon, [this] {
+        if (NewChromatogramWindow)
+            NewChromatogramWindow();
+    });
+    btnGraphSettings = add("btnGraphSettings", "Edit", "Edit|Edit Chromatogram settings",
+                           QStyle::SP_FileDialogDetailedView, nullptr);
+    btnMainNotes = add("btnMainNotes", "Add", "Add|Add Notes to method",
+                       QStyle::SP_FileDialogContentsView, [this] { btnMainNotesClick(); });
+    btnXlsExport = add("btnXlsExport", "Export", "Export|Export data to Excel",
+                       QStyle::SP_DialogSaveButton, nullptr);
+    ToolButton6 = add("ToolButton6", "Tile", "Tile|Tile Windows", QStyle::SP_TitleBarNormalButton,
+                      [this] { Tile(); });
+    ToolButton7 = add("ToolButton7", "Cascade", "Cascade|Cascade Windows",
+                      QStyle::SP_TitleBarShadeButton, [this] { Cascade(); });
+    ToolBar1->addSeparator();
+    btnStart = add("btnStart", "Start", "Start|Start Plotting", QStyle::SP_MediaPlay, nullptr);
+    btnStop = add("btnStop", "Stop", "Stop|Stop Plotting", QStyle::SP_MediaStop, nullptr);
+    ToolBar1->addSeparator();
+    btnInstrumentSetup = add("btnInstrumentSetup", "Setup", "Setup|Instrument Setup",
+                             QStyle::SP_ComputerIcon, [this] { btnInstrumentSetupClick(); });
+    btnSetIdleMode = add("btnSetIdleMode", "Idle", "Set Idle mode", QStyle::SP_MediaPause,
+                         [this] { btnSetIdleModeClick(); });
+    btnSetIdleMode->setCheckable(true);
+    btnTurnOffInstrument = add("btnTurnOffInstrument", "Turn Off", "Turn Off|Turn Off Instrument",
+                               QStyle::SP_BrowserStop, [this] { btnTurnOffInstrumentClick(); });
+    btnTurnOffInstrument->setCheckable(true);
+    ToolBar1->addSeparator();
+    btnApplySettings =
+        add("btnApplySettings", "Apply Method", "Apply Method|Apply Method Setttings",
+            QStyle::SP_DialogApplyButton, [this] { btnApplySettingsClick(); });
+    btnAutoOrvi =
+        add("btnAutoOrvi", "AutoORVI", "Launch AutoORVI", QStyle::SP_MediaSeekForward,
+            [] { QProcess::startDetached(QCoreApplication::applicationDirPath() + "/AutoORVI"); });
+}
+
+void TMainForm::createMenus() {
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                             std::function<void()> handler) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        if (handler)
+            connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu("&File");
+    MitemNew = item(file, "MitemNew", "&New", [this] { btnNew->click(); });
+    QMenu* open = file->addMenu("&Open...");
+    MitemLoadMethod = item(open, "MitemLoadMethod", "&Method", [this] { MitemLoadMethodClick(); });
+    MitemLoadChromatogram = item(open, "MitemLoadChromatogram", "&Chromatogram", nullptr);
+    QMenu* save = file->addMenu("&Save...");
+    MitemSaveMethod = item(save, "MitemSaveMethod", "&Method", [this] { MitemSaveMethodClick(); });
+    MitemSaveChromatogram = item(save, "MitemSaveChromatogram", "&Chromatogram", nullptr);
+    MitemSaveChromatogramAs =
+        item(save, "MitemSaveChromatogramAs", "&Chromatogram As (*.bmp)", nullptr);
+    QMenu* print = file->addMenu("&Print...");
+    MitemPrintMethod = item(print, "MitemPrintMethod", "&Method", nullptr);
+    MitemPrintChromatogram = item(print, "MitemPrintChromatogram", "&Chromatogram", nullptr);
+    file->addSeparator();
+    MitemExit = item(file, "MitemExit", "E&xit", [this] { close(); });
+
+    QMenu* tools = menuBar()->addMenu("Tools");
+    MitemStart = item(tools, "MitemStart", "Start", [this] { btnStart->click(); });
+    MitemStop = item(tools, "MitemStop", "Stop", [this] { btnStop->click(); });
+    tools->addSeparator();
+    MitemSetupInstrument = item(tools, "MitemSetupInstrument", "Setup Intrument",
+                                [this] { btnInstrumentSetupClick(); });
+    tools->addSeparator();
+    MitemExportToExcel = item(tools, "MitemExportToExcel", "Export to Excel", nullptr);
+    MitemApplySettings = item(tools, "MitemApplySettings", "Apply Method Setttings",
+                              [this] { btnApplySettingsClick(); });
+
+    QMenu* view = menuBar()->addMenu("&View");
+    MitemViewToolBar = item(view, "MitemViewToolBar", "&ToolBar", [this] { ViewToolBarClick(); });
+    MitemViewToolBar->setCheckable(true);
+    MitemViewToolBar->setChecked(true);
+    MitemViewMethod = item(view, "MitemViewMethod", "&Method", [this] { ViewMethodClick(); });
+    MitemViewMethod->setCheckable(true);
+    MitemViewMethod->setChecked(true);
+
+    QMenu* window = menuBar()->addMenu("&Window");
+    MitemTile = item(window, "MitemTile", "&Tile", [this] { Tile(); });
+    MitemCascade = item(window, "MitemCascade", "&Cascade", [this] { Cascade(); });
+    MitemArrangeIcons =
+        item(window, "MitemArrangeIcons", "&Arrange icons", [this] { ArrangeIcons(); });
+    MitemMinimiseAll = item(window, "MitemMinimiseAll", "&Minimise All", [this] { MinimiseAll(); });
+    MitemRestoreAll = item(window, "MitemRestoreAll", "&Restore All", [this] { RestoreAll(); });
+    connect(window, &QMenu::aboutToShow, this, [this, window] { fillWindowMenu(window); });
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    MitemAbout = item(help, "MitemAbout", "About", [this] { AboutClick(); });
+}
+
+// The Window menu lists the open MDI children after its fixed items.
+void TMainForm::fillWindowMenu(QMenu* menu) {
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* a : actions)
+        if (a->property("mdiChild").isValid())
+            delete a;
+    for (QMdiSubWindow* child : mdiArea->subWindowList()) {
+        QAction* a = menu->addAction(child->windowTitle());
+        a->setProperty("mdiChild", true);
+        a->setCheckable(true);
+        a->setChecked(child == mdiArea->activeSubWindow());
+        connect(a, &QAction::triggered, this,
+                [this, child] { mdiArea->setActiveSubWindow(child); });
+    }
+}
+
+TAuralisInstCtrlPanTwo& TMainForm::panel() const {
+    return *frmMethod->AuralisInstCtrlPanTwo1;
+}
+
+TInstrumentType TMainForm::currentType() const {
+    return panel().InstrumentType();
+}
+
+bool TMainForm::chromatogramWindowOpen() const {
+    return mdiArea->subWindowList().size() != 1;
+}
+
+ChromatogramView* TMainForm::activeChromatogram() const {
+    if (!chromatogramWindowOpen())
+        return nullptr;
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    return active ? dynamic_cast<ChromatogramView*>(active->widget()) : nullptr;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    methodFrame_->show();
+    FormShow();
+}
+
+void TMainForm::FormShow() {
+    ReadSettingsFile("ini_file", settingsFilePath());
+    ShowSettings("application");
+
+    // A ComPort value that names no number leaves the detector unusable until Instrument
+    // Setup picks a port; the rest of the window still comes up in its proper state.
+    int result = 2;
+    try {
+        result = CheckPort(orvi::comPortNumber(settings.communication.comPort));
+    } catch (const std::invalid_argument& e) {
+        orvi::showError(QString::fromStdString(e.what()));
+        panel().SetEnabled(false);
+        portProblem = true;
+        result = 0;
+    }
+    if (result == 1) {
+        ShowSettings("communication");
+        InitializeInstrumentTimer.start();
+        portProblem = false;
+    } else if (result != 0) {
+        reportPortProblem(result, false);
+    }
+
+    const bool autoApply = frmMethod->cbxAutoApply->isChecked();
+    panel().btnSetCurrent->setEnabled(autoApply);
+    panel().btnSetPumpSpeed->setEnabled(autoApply);
+    btnApplySettings->setEnabled(!autoApply);
+    MitemApplySettings->setEnabled(!autoApply);
+    for (QWidget* w : {btnStart, btnStop, btnGraphSettings, btnXlsExport})
+        w->setEnabled(false);
+    for (QAction* a : {MitemStart, MitemStop, MitemExportToExcel})
+        a->setEnabled(false);
+    for (QAction* a : {MitemSaveChromatogram, MitemSaveChromatogramAs, MitemPrintChromatogram})
+        a->setVisible(false);
+    btnTurnOffInstrument->setEnabled(false);
+    btnTurnOffInstrument->setChecked(false);
+    btnSetIdleMode->setChecked(false);
+    btnSetIdleMode->setEnabled(false);
+    frmMethod->ebxAnalysisTime->setEnabled(false);
+    frmMethod->speFilter->setEnabled(false);
+    btnMainNotes->setEnabled(false);
+
+    running = false;
+    methodSavePath = "dummy";
+    currentMethodPath = "untitled";
+    btnAutoOrvi->setEnabled(
+        QFileInfo::exists(QCoreApplication::applicationDirPath() + "/AutoORVI"));
+}
+
+void TMainForm::reportPortProblem(int result, bool fromSetup) {
+    // The two texts differ in more than the reason: the start-up one says "an other".
+    // The two texts for a busy port differ: start-up says "an other", Instrument Setup
+    // "another".
+    const QString reason = result == 2 ? " does not exist on this computer"
+                           : fromSetup ? "is in use by another instrument"
+                                       : "is in use by an other instrument";
+    orvi::showError(settings.communication.comPort + reason + "\r\n" +
+                    "Use Instrument Setup to select another COM-port");
+    panel().SetEnabled(false);
+    portProblem = true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (running) {
+        orvi::showError("Currently running analysis\n\r press stop first!");
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    try {
+        WriteSettingsFile("ini_file", settingsFilePath());
+        if (AuralisInstNonVis1.Port().isOpen())
+            AuralisInstNonVis1.TurnOffInstrument();
+        SendStatusToAutoORVI(10);
+    } catch (const std::exception& e) {
+        // A close that fails half way ends the program rather than leaving it half closed.
+        orvi::showError(QString::fromStdString(e.what()));
+        QCoreApplication::exit(1);
+    }
+    event->accept();
+}
+
+void TMainForm::Tile() {
+    mdiArea->tileSubWindows();
+}
+
+void TMainForm::Cascade() {
+    mdiArea->cascadeSubWindows();
+}
+
+void TMainForm::ArrangeIcons() {
+    // Minimised children line up along the bottom of the frame.
+    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
+    int x = 0;
+    for (QMdiSubWindow* child : children) {
+        if (!child->isMinimized())
+            continue;
+        child->move(x, mdiArea->viewport()->height() - child->height());
+        x += child->width();
+    }
+}
+
+void TMainForm::MinimiseAll() {
+    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        (*it)->showMinimized();
+}
+
+void TMainForm::RestoreAll() {
+    for (QMdiSubWindow* child : mdiArea->subWindowList())
+        child->showNormal();
+}
+
+void TMainForm::ViewToolBarClick() {
+    ToolBar1->setVisible(MitemViewToolBar->isChecked());
+}
+
+void TMainForm::ViewMethodClick() {
+    if (MitemViewMethod->isChecked())
+        methodFrame_->showNormal();
+    else
+        methodFrame_->showMinimized();
+}
+
+void TMainForm::AboutClick() {
+    TAboutBox box(this);
+    box.exec();
+}
+
+void TMainForm::SendStatusToAutoORVI(int code) {
+    request.code = code;
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "AuralisInstNonVisTwo.h"
+#include "AutosamplerRequest.h"
+#include "SettingsStore.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+class ChromatogramView;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TAuralisInstCtrlPanTwo;
+class TDlgPleaseWait;
+class TfrmMethod;
+
+// The frame window of the acquisition program: an MDI frame holding the method window and the
+// chromatogram windows, owner of the detector link and of the settings.
+//
+// Its handlers are split by concern: the frame, its commands and start-up and close here
+// (TMainForm.cpp), the settings routines (TMainFormSettings.cpp), the detector operations
+// (TMainFormInstrument.cpp) and the method and library commands (TMainFormMethods.cpp).
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // startupFolder: the folder the program works below; empty takes the current directory.
+    explicit TMainForm(QWidget* parent = nullptr, const QString& startupFolder = {});
+    ~TMainForm() override;
+
+    // --- controls -------------------------------------------------------------------------
+    QMdiArea* mdiArea = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* btnExit = nullptr;
+    QToolButton* btnNew = nullptr;
+    QToolButton* btnGraphSettings = nullptr;
+    QToolButton* btnMainNotes = nullptr;
+    QToolButton* btnXlsExport = nullptr;
+    QToolButton* ToolButton6 = nullptr; // tile
+    QToolButton* ToolButton7 = nullptr; // cascade
+    QToolButton* btnStart = nullptr;
+    QToolButton* btnStop = nullptr;
+    QToolButton* btnInstrumentSetup = nullptr;
+    QToolButton* btnSetIdleMode = nullptr;       // check button: down means idle
+    QToolButton* btnTurnOffInstrument = nullptr; // check button: down means off
+    QToolButton* btnApplySettings = nullptr;
+    QToolButton* btnAutoOrvi = nullptr;
+
+    QAction* MitemNew = nullptr;
+    QAction* MitemLoadMethod = nullptr;
+    QAction* MitemLoadChromatogram = nullptr;
+    QAction* MitemSaveMethod = nullptr;
+    QAction* MitemSaveChromatogram = nullptr;
+    QAction* MitemSaveChromatogramAs = nullptr;
+    QAction* MitemPrintMethod = nullptr;
+    QAction* MitemPrintChromatogram = nullptr;
+    QAction* MitemExit = nullptr;
+    QAction* MitemStart = nullptr;
+    QAction* MitemStop = nullptr;
+    QAction* MitemSetupInstrument = nullptr;
+    QAction* MitemExportToExcel = nullptr;
+    QAction* MitemApplySettings = nullptr;
+    QAction* MitemViewToolBar = nullptr;
+    QAction* MitemViewMethod = nullptr;
+    QAction* MitemTile = nullptr;
+    QAction* MitemCascade = nullptr;
+    QAction* MitemArrangeIcons = nullptr;
+    QAction* MitemMinimiseAll = nullptr;
+    QAction* MitemRestoreAll = nullptr;
+    QAction* MitemAbout = nullptr;
+
+    QTimer AnalysisTimeTimer;
+    QTimer InitializeInstrumentTimer;
+    TAuralisInstNonVisTwo AuralisInstNonVis1;
+    TfrmMethod* frmMethod = nullptr;
+
+    // --- state ----------------------------------------------------------------------------
+    orvi::SettingsStore settings;
+    QString startupFolder;
+    bool running = false;
+    bool portProblem = false;
+    bool firstLibraryCall = true;
+    QString currentMethodPath = QStringLiteral("untitled"); // at most 100 characters
+    QString methodSavePath;
+    AutosamplerRequest request;
+
+    // Supplied by the chromatogram windows and the run: New, and pressing Stop.
+    std::function<ChromatogramView*()> NewChromatogramWindow;
+    std::function<void()> PressStop;
+
+    TAuralisInstCtrlPanTwo& panel() const;
+    TInstrumentType currentType() const;
+    // The method window alone is open when the MDI child count is 1.
+    bool chromatogramWindowOpen() const;
+    // The active MDI child when it is a chromatogram window.
+    ChromatogramView* activeChromatogram() const;
+    QString methodsFolder() const { return startupFolder + "/Methods/"; }
+    QString graphsFolder() const { return startupFolder + "/Graphs/"; }
+    QString settingsFilePath() const { return startupFolder + "/chrom.ini"; }
+
+    // --- settings (TMainFormSettings.cpp) -------------------------------------------------
+    // mode "ini_file" or "methodfile"
+    void ReadSettingsFile(const QString& mode, const QString& path);
+    // mode "ini_file", "methodfile" or "methodfile-notes"
+    void WriteSettingsFile(const QString& mode, const QString& path);
+    // group "instrument", "idlemode", "turnoffinstrument", "scale", "communication" or any
+    // other name for the application group
+    void ShowSettings(const QString& group);
+    void StoreSettings(const QString& group);
+    void ResetAppliedSettings();
+    // The panel's values as a settings record, and the other way round.
+    TInstrumentSettings panelSettings() const;
+    void setAnalysisTime(int minutes);
+
+    // --- detector operations (TMainFormInstrument.cpp) ------------------------------------
+    void InitialiseInstrument();
+    void InitializeInstrumentTimerTimer();
+    void btnApplySettingsClick();
+    void ApplyForRequest();
+    void btnSetIdleModeClick();
+    void btnTurnOffInstrumentClick();
+    void btnInstrumentSetupClick();
+    void AuralisInstNonVis1SignalReady(QObject* Sender, float Signal, const QString& Reply);
+    void AuralisInstNonVis1CheckOperation(QObject* Sender, float Signal, const QString& Reply);
+    void AuralisInstNonVis1ADAction(QObject* Sender, TADActions ADAction, bool Success);
+    void AuralisInstNonVis1ADError(QObject* Sender, TADActions ADAction, bool Success);
+    // Close, renumber and open the detector's port: 1 opened, 2 no such port, 3 in use.
+    int CheckPort(int portNumber);
+    // The single place where status codes reach the autosampler program.
+    void SendStatusToAutoORVI(int code);
+
+    // --- methods and libraries (TMainFormMethods.cpp) -------------------------------------
+    enum class LibraryKind { Method, Chromatogram };
+    // The library dialog flow of both Open commands; `load` reads the chosen file. True when
+    // a listed file that exists was chosen and loaded.
+    bool OpenFromLibrary(LibraryKind kind, const std::function<void(const QString& path)>& load);
+    void MitemLoadMethodClick();
+    void MitemSaveMethodClick();
+    void btnMainNotesClick();
+
+    // --- frame (TMainForm.cpp) ------------------------------------------------------------
+    void FormShow();
+    void Tile();
+    void Cascade();
+    void ArrangeIcons();
+    void MinimiseAll();
+    void RestoreAll();
+    void ViewToolBarClick();
+    void ViewMethodClick();
+    void AboutClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createToolBar();
+    void createMenus();
+    void fillWindowMenu(QMenu* menu);
+    void reportPortProblem(int result, bool fromSetup);
+    // The commands an initialised detector makes available.
+    void enableInstrumentCommands(bool on);
+    void applySettings(bool withFilterFactor);
+
+    QMdiSubWindow* methodFrame_ = nullptr;
+    QPointer<TDlgPleaseWait> initialisingDialog_;
+    QPointer<TDlgPleaseWait> applyingDialog_;
+    bool shown_ = false;
+    bool closing_ = false;
+};

@@ -1,0 +1,137 @@
+// The settings routines of the main window: "chrom.ini", method files and the remembered
+// instrument settings, copied between storage and the controls.
+#include "AuralisInstCtrlPanTwo.h"
+#include "ChromatogramView.h"
+#include "Clock.h"
+#include "IniFile.h"
+#include "TMainForm.h"
+#include "TfrmMethod.h"
+
+#include <QCheckBox>
+#include <QSpinBox>
+
+namespace {
+
+orvi::SettingsGroup settingsGroup(const QString& name) {
+    if (name == "idlemode")
+        return orvi::SettingsGroup::IdleMode;
+    if (name == "turnoffinstrument")
+        return orvi::SettingsGroup::TurnOffInstrument;
+    return orvi::SettingsGroup::Instrument;
+}
+
+bool isInstrumentGroup(const QString& name) {
+    return name == "instrument" || name == "idlemode" || name == "turnoffinstrument";
+}
+
+} // namespace
+
+void TMainForm::ReadSettingsFile(const QString& mode, const QString& path) {
+    const orvi::IniFile ini(path);
+    settings.readInstrumentSections(ini);
+    if (mode == "ini_file") {
+        const orvi::StartupValues v = settings.readStartup(ini);
+        panel().SetInstrumentType(v.instrumentType);
+        setAnalysisTime(v.analysisTime);
+        frmMethod->speFilter->setValue(v.filterFactor); // its change handler keeps 1..64
+    } else if (mode == "methodfile") {
+        settings.readMethodSections(ini);
+        frmMethod->ebxAnalysisTime->setValue(
+            orvi::clampAnalysisTime(settings.applied(currentType()).AnalysisTime));
+        frmMethod->ebxAnalysisTimeEnter();
+    }
+}
+
+void TMainForm::WriteSettingsFile(const QString& mode, const QString& path) {
+    orvi::IniFile ini(path);
+    settings.writeInstrumentSection(ini, currentType(), panelSettings());
+    if (mode == "ini_file") {
+        orvi::CommunicationSettings line;
+        line.comPort = "COM" + QString::number(AuralisInstNonVis1.PortNumber());
+        line.baudRate = AuralisInstNonVis1.BaudRate();
+        line.dataBits = AuralisInstNonVis1.DataBits();
+        line.stopBits = AuralisInstNonVis1.StopBits();
+        line.parity = AuralisInstNonVis1.Parity();
+        settings.writeStartup(ini, currentType(), line, frmMethod->cbxAutoApply->isChecked());
+    } else if (mode == "methodfile") {
+        orvi::writeScaleSettings(ini, settings.scale);
+    } else if (mode == "methodfile-notes") {
+        orvi::writeNotes(ini, settings.notes);
+    }
+}
+
+void TMainForm::ShowSettings(const QString& group) {
+    if (isInstrumentGroup(group)) {
+        const TInstrumentSettings& s = settings.showGroup(settingsGroup(group), currentType());
+        TAuralisInstCtrlPanTwo& p = panel();
+        p.SetGain(s.Gain);
+        p.SetMode(s.Mode);
+        p.SetAnalysisGas(s.AnalysisGas);
+        p.SetDryerGas(s.DryerGas);
+        p.SetPump1(s.Pump1);
+        p.SetPump2(s.Pump2);
+        setAnalysisTime(s.AnalysisTime);
+        if (currentType() == ATamsolan_HPLC) {
+            p.SetPrimaryCurrent(s.PrimaryCurrent);
+            p.SetBoostCurrent(s.BoostCurrent);
+        }
+    } else if (group == "scale") {
+        if (ChromatogramView* view = activeChromatogram())
+            view->applyScale(settings.scale, settings.analysisTime);
+    } else if (group == "communication") {
+        const orvi::CommunicationSettings& c = settings.communication;
+        AuralisInstNonVis1.SetPortNumber(orvi::comPortNumber(c.comPort));
+        AuralisInstNonVis1.SetBaudRate(c.baudRate);
+        AuralisInstNonVis1.SetDataBits(c.dataBits);
+        AuralisInstNonVis1.SetStopBits(c.stopBits);
+        AuralisInstNonVis1.SetParity(c.parity);
+    } else {
+        frmMethod->cbxAutoApply->setChecked(settings.applySettingsDirect);
+    }
+}
+
+void TMainForm::StoreSettings(const QString& group) {
+    if (isInstrumentGroup(group)) {
+        settings.storeGroup(settingsGroup(group), currentType(), panelSettings());
+    } else if (group == "scale") {
+        if (ChromatogramView* view = activeChromatogram())
+            settings.scale = view->captureScale();
+    } else if (group == "communication") {
+        orvi::CommunicationSettings& c = settings.communication;
+        c.comPort = "COM" + QString::number(AuralisInstNonVis1.PortNumber());
+        panel().SetPortNumber(AuralisInstNonVis1.PortNumber());
+        c.baudRate = AuralisInstNonVis1.BaudRate();
+        c.dataBits = AuralisInstNonVis1.DataBits();
+        c.stopBits = AuralisInstNonVis1.StopBits();
+        c.parity = AuralisInstNonVis1.Parity();
+    } else {
+        settings.applySettingsDirect = frmMethod->cbxAutoApply->isChecked();
+    }
+}
+
+void TMainForm::ResetAppliedSettings() {
+    settings.resetApplied(currentType());
+}
+
+TInstrumentSettings TMainForm::panelSettings() const {
+    const TAuralisInstCtrlPanTwo& p = panel();
+    TInstrumentSettings s;
+    s.Gain = p.Gain();
+    s.Mode = p.Mode();
+    s.AnalysisGas = p.AnalysisGas();
+    s.DryerGas = p.DryerGas();
+    s.Pump1 = p.Pump1();
+    s.Pump2 = p.Pump2();
+    s.AnalysisTime = settings.analysisTime;
+    s.PrimaryCurrent = p.PrimaryCurrent();
+    s.BoostCurrent = p.BoostCurrent();
+    return s;
+}
+
+// The analysis time, its edit and the analysis timer move together, so that a run always
+// lasts as long as the edit says.
+void TMainForm::setAnalysisTime(int minutes) {
+    settings.analysisTime = orvi::clampAnalysisTime(minutes);
+    frmMethod->ebxAnalysisTime->setValue(settings.analysisTime);
+    orvi::Clock::setInterval(AnalysisTimeTimer, settings.analysisTime * 60000);
+}
