@@ -1,0 +1,625 @@
+#include "ComPort.h"
+
+#include "Clock.h"
+#include "PortMap.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace orvi {
+
+ComPortError::ComPortError(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), kind_(kind) {}
+
+EBufferIsEmpty::EBufferIsEmpty() : ComPortError(Kind::BufferIsEmpty, "Buffer is empty") {}
+
+namespace {
+
+constexpr int kMaxComNumber = 256;
+constexpr int kWriteStallMs = 2000; // a write that cannot go on for this long is a fault
+
+speed_t speedCode(int baud) {
+    switch (baud) {
+    case 50:
+        return B50;
+    case 75:
+        return B75;
+    case 110:
+        return B110;
+    case 134:
+        return B134;
+    case 150:
+        return B150;
+    case 200:
+        return B200;
+    case 300:
+        return B300;
+    case 600:
+        return B600;
+    case 1200:
+        return B1200;
+    case 1800:
+        return B1800;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    case 230400:
+        return B230400;
+    case 460800:
+        return B460800;
+    case 921600:
+        return B921600;
+    default:
+        return B0;
+    }
+}
+
+QString comName(int number) {
+    return QString("COM%1").arg(number);
+}
+
+QString errorText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A /dev/ttyS device node exists for every possible UART whether or not one is fitted; the
+// kernel reports the UART type, 0 meaning no UART answered at that address.
+bool isPhantomUart(const QString& device) {
+    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
+    if (!name.startsWith(QLatin1String("ttyS")))
+        return false;
+    QFile type("/sys/class/tty/" + name + "/type");
+    if (!type.open(QIODevice::ReadOnly))
+        return false;
+    return type.readAll().trimmed() == "0";
+}
+
+// Timers and notifiers may be dropped from inside their own signal (a handler closes the port or
+// removes its trigger), so they are deleted once control is back in the event loop.
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+template <class T> using LaterPtr = std::unique_ptr<T, DeleteLater>;
+
+} // namespace
+
+struct ComPort::Impl {
+    ComPort* q;
+    int comNumber = 0;
+    int baud = 9600;
+    int dataBits = 8;
+    int stopBits = 1;
+    Parity parity = Parity::pNone;
+    bool autoOpen = true;
+    bool dtr = false;
+    bool rts = false;
+
+    int fd = -1;
+    QString device;
+    LaterPtr<QSocketNotifier> notifier;
+    QTimer linePoll;            // real ports: DSR/DCD read every tick
+    bool hasModemLines = false; // false on pseudo-terminals
+    bool farEndGone = false;
+    bool dsr = false;
+    bool dcd = false;
+    bool deltaDsr = false;
+    bool deltaDcd = false;
+    QByteArray input;
+
+    struct Trigger {
+        bool modemStatus = false;
+        bool armed = false;
+        int ticks = 0;
+        LaterPtr<QTimer> timer;
+        ~Trigger() {
+            if (timer)
+                timer->stop();
+        }
+    };
+    std::map<int, Trigger> triggers;
+    int nextHandle = 1;
+
+    explicit Impl(ComPort* owner) : q(owner) {
+        QObject::connect(&linePoll, &QTimer::timeout, q, [this] { pollModemLines(); });
+    }
+
+    void openDevice();
+    void closeDevice();
+    void applySettings();
+    void applyControlLines();
+    void readAvailable();
+    void pollModemLines();
+    void lineChanged(bool newDsr, bool newDcd);
+    void markFarEndGone();
+    void dropNotifier() {
+        if (notifier)
+            notifier->setEnabled(false);
+        notifier.reset();
+    }
+    bool writeAll(const QByteArray& text);
+};
+
+void ComPort::Impl::openDevice() {
+    const QString name = comName(comNumber);
+    device = ComPort::devicePath(comNumber);
+    if (comNumber < 1 || comNumber > kMaxComNumber || device.isEmpty())
+        throw ComPortError(ComPortError::Kind::DoesNotExist, name + " does not exist");
+    const QByteArray path = QFile::encodeName(device);
+    const int handle = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) {
+        const int error = errno;
+        const QString why = errorText();
+        if (error == EBUSY)
+            throw ComPortError(ComPortError::Kind::InUse,
+                               QString("%1 (%2) is in use").arg(name, device));
+        if (error == ENOENT || error == ENODEV || error == ENXIO || error == EIO)
+            throw ComPortError(ComPortError::Kind::DoesNotExist,
+                               QString("%1 (%2) does not exist").arg(name, device));
+        throw ComPortError(ComPortError::Kind::Io,
+                           QString("%1 (%2) cannot be opened: %3").arg(name, device, why));
+    }
+    // Another process may hold the device; TIOCEXCL alone does not stop a privileged opener.
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        ::close(handle);
+        throw ComPortError(ComPortError::Kind::InUse,
+                           QString("%1 (%2) is in use").arg(name, device));
+    }
+    termios tio{};
+    if (::tcgetattr(handle, &tio) != 0) {
+        ::close(handle);
+        throw ComPortError(ComPortError::Kind::DoesNotExist,
+                           QString("%1 (%2) is not a serial port").arg(name, device));
+    }
+    ::ioctl(handle, TIOCEXCL);
+    fd = handle;
+    try {
+        applySettings();
+    } catch (...) {
+        closeDevice();
+        throw;
+    }
+    ::tcflush(fd, TCIOFLUSH);
+    input.clear();
+
+    int status = 0;
+    hasModemLines = ::ioctl(fd, TIOCMGET, &status) == 0;
+    farEndGone = false;
+    if (hasModemLines) {
+        dsr = status & TIOCM_DSR;
+        dcd = status & TIOCM_CAR;
+        linePoll.start(Clock::scaledMs(Clock::kTickMs));
+    } else {
+        // A pseudo-terminal whose master is already closed polls as hung up.
+        pollfd p{fd, POLLIN, 0};
+        const bool gone = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR));
+        dsr = dcd = !gone;
+        farEndGone = gone;
+    }
+    deltaDsr = deltaDcd = false;
+    applyControlLines();
+    if (!farEndGone) {
+        notifier.reset(new QSocketNotifier(fd, QSocketNotifier::Read));
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, q,
+                         [this] { readAvailable(); });
+    }
+}
+
+void ComPort::Impl::closeDevice() {
+    dropNotifier();
+    linePoll.stop();
+    triggers.clear(); // triggers belong to an open port
+    if (fd >= 0) {
+        ::flock(fd, LOCK_UN);
+        ::close(fd);
+    }
+    fd = -1;
+    input.clear();
+    dsr = dcd = deltaDsr = deltaDcd = false;
+    farEndGone = false;
+}
+
+void ComPort::Impl::applySettings() {
+    if (fd < 0)
+        return;
+    const speed_t speed = speedCode(baud);
+    if (speed == B0)
+        throw ComPortError(
+            ComPortError::Kind::Io,
+            QString("%1: unsupported baud rate %2").arg(comName(comNumber)).arg(baud));
+    termios tio{};
+    ::tcgetattr(fd, &tio);
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS);
+    switch (dataBits) {
+    case 5:
+        tio.c_cflag |= CS5;
+        break;
+    case 6:
+        tio.c_cflag |= CS6;
+        break;
+    case 7:
+        tio.c_cflag |= CS7;
+        break;
+    default:
+        tio.c_cflag |= CS8;
+        break;
+    }
+    if (stopBits >= 2)
+        tio.c_cflag |= CSTOPB;
+    switch (parity) {
+    case Parity::pNone:
+        break;
+    case Parity::pOdd:
+        tio.c_cflag |= PARENB | PARODD;
+        break;
+    case Parity::pEven:
+        tio.c_cflag |= PARENB;
+        break;
+    case Parity::pMark:
+        tio.c_cflag |= PARENB | PARODD | CMSPAR;
+        break;
+    case Parity::pSpace:
+        tio.c_cflag |= PARENB | CMSPAR;
+        break;
+    }
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    // With O_NONBLOCK, VMIN 1 makes "no data" read as EAGAIN, so a read of 0 means hang-up.
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    ::cfsetispeed(&tio, speed);
+    ::cfsetospeed(&tio, speed);
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0)
+        throw ComPortError(
+            ComPortError::Kind::Io,
+            QString("%1: line settings refused: %2").arg(comName(comNumber), errorText()));
+}
+
+void ComPort::Impl::applyControlLines() {
+    if (fd < 0)
+        return;
+    // Pseudo-terminals have no modem lines and refuse these; the values are kept regardless.
+    int bit = TIOCM_DTR;
+    ::ioctl(fd, dtr ? TIOCMBIS : TIOCMBIC, &bit);
+    bit = TIOCM_RTS;
+    ::ioctl(fd, rts ? TIOCMBIS : TIOCMBIC, &bit);
+}
+
+void ComPort::Impl::readAvailable() {
+    const qsizetype before = input.size();
+    char buffer[4096];
+    while (fd >= 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            input.append(buffer, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            break;
+        markFarEndGone(); // 0 or an error: the far end has hung up or the device is gone
+        break;
+    }
+    if (input.size() > before && q->onTriggerAvail)
+        q->onTriggerAvail(int(input.size()));
+}
+
+void ComPort::Impl::markFarEndGone() {
+    dropNotifier(); // a hung-up device stays readable; watching it would spin
+    farEndGone = true;
+    lineChanged(false, false);
+}
+
+void ComPort::Impl::pollModemLines() {
+    int status = 0;
+    if (fd < 0)
+        return;
+    if (::ioctl(fd, TIOCMGET, &status) != 0) {
+        linePoll.stop(); // unplugged adapter
+        markFarEndGone();
+        return;
+    }
+    lineChanged(status & TIOCM_DSR, status & TIOCM_CAR);
+}
+
+void ComPort::Impl::lineChanged(bool newDsr, bool newDcd) {
+    if (newDsr == dsr && newDcd == dcd)
+        return;
+    deltaDsr = newDsr != dsr;
+    deltaDcd = newDcd != dcd;
+    dsr = newDsr;
+    dcd = newDcd;
+    // Collect first: a handler may add, re-arm or remove triggers.
+    std::vector<int> fired;
+    for (auto& [handle, trigger] : triggers) {
+        if (trigger.modemStatus && trigger.armed) {
+            trigger.armed = false;
+            fired.push_back(handle);
+        }
+    }
+    for (int handle : fired) {
+        if (q->onTriggerModemStatus)
+            q->onTriggerModemStatus(handle);
+    }
+}
+
+bool ComPort::Impl::writeAll(const QByteArray& text) {
+    qsizetype done = 0;
+    while (done < text.size()) {
+        if (fd < 0 || farEndGone)
+            return false;
+        const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, kWriteStallMs) > 0 && !(p.revents & (POLLHUP | POLLERR)))
+                continue;
+            if (p.revents & (POLLHUP | POLLERR)) {
+                markFarEndGone();
+                return false;
+            }
+            throw ComPortError(
+                ComPortError::Kind::Io,
+                QString("%1: the line accepts no more output").arg(comName(comNumber)));
+        }
+        // EIO and the like: the far end hung up or the adapter was pulled. What was written is
+        // lost as on a dead line; the modem-status trigger tells the owner.
+        markFarEndGone();
+        return false;
+    }
+    return true;
+}
+
+ComPort::ComPort(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this)) {}
+
+ComPort::~ComPort() {
+    d->closeDevice();
+}
+
+int ComPort::comNumber() const {
+    return d->comNumber;
+}
+void ComPort::setComNumber(int number) {
+    d->comNumber = number;
+}
+int ComPort::baud() const {
+    return d->baud;
+}
+void ComPort::setBaud(int baud) {
+    d->baud = baud;
+    d->applySettings();
+}
+int ComPort::dataBits() const {
+    return d->dataBits;
+}
+void ComPort::setDataBits(int bits) {
+    d->dataBits = bits;
+    d->applySettings();
+}
+int ComPort::stopBits() const {
+    return d->stopBits;
+}
+void ComPort::setStopBits(int bits) {
+    d->stopBits = bits;
+    d->applySettings();
+}
+Parity ComPort::parity() const {
+    return d->parity;
+}
+void ComPort::setParity(Parity parity) {
+    d->parity = parity;
+    d->applySettings();
+}
+bool ComPort::autoOpen() const {
+    return d->autoOpen;
+}
+void ComPort::setAutoOpen(bool on) {
+    d->autoOpen = on;
+}
+
+bool ComPort::isOpen() const {
+    return d->fd >= 0;
+}
+
+void ComPort::setOpen(bool open) {
+    if (open == isOpen())
+        return;
+    if (open)
+        d->openDevice();
+    else
+        d->closeDevice();
+}
+
+bool ComPort::dtr() const {
+    return d->dtr;
+}
+void ComPort::setDtr(bool on) {
+    d->dtr = on;
+    d->applyControlLines();
+}
+bool ComPort::rts() const {
+    return d->rts;
+}
+void ComPort::setRts(bool on) {
+    d->rts = on;
+    d->applyControlLines();
+}
+bool ComPort::dsr() const {
+    return d->dsr;
+}
+bool ComPort::dcd() const {
+    return d->dcd;
+}
+bool ComPort::deltaDsr() const {
+    return d->deltaDsr;
+}
+bool ComPort::deltaDcd() const {
+    return d->deltaDcd;
+}
+
+void ComPort::flushInBuffer() {
+    if (d->fd >= 0 && !d->farEndGone)
+        ::tcflush(d->fd, TCIFLUSH);
+    d->input.clear();
+}
+
+void ComPort::putString(const QByteArray& text) {
+    if (!isOpen()) {
+        if (!d->autoOpen)
+            throw ComPortError(ComPortError::Kind::Io, comName(d->comNumber) + " is not open");
+        open();
+    }
+    d->writeAll(text);
+}
+
+char ComPort::getChar() {
+    if (d->input.isEmpty())
+        throw EBufferIsEmpty();
+    const char c = d->input.at(0);
+    d->input.remove(0, 1);
+    return c;
+}
+
+int ComPort::inBuffUsed() const {
+    return int(d->input.size());
+}
+
+int ComPort::waitForAny(const QByteArray& alternatives, int ticks, bool ignoreCase) {
+    if (!isOpen())
+        return 0;
+    QByteArrayList texts = alternatives.split('^');
+    if (ignoreCase) {
+        for (QByteArray& t : texts)
+            t = t.toLower();
+    }
+    int found = 0;
+    qsizetype consumed = 0;
+    // The text that completes first wins; of two completing at the same character, the one
+    // listed first.
+    const auto match = [&] {
+        const QByteArray seen = ignoreCase ? d->input.toLower() : d->input;
+        qsizetype bestEnd = -1;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (texts[i].isEmpty())
+                continue;
+            const qsizetype at = seen.indexOf(texts[i]);
+            if (at < 0)
+                continue;
+            const qsizetype end = at + texts[i].size();
+            if (bestEnd < 0 || end < bestEnd) {
+                bestEnd = end;
+                found = int(i) + 1;
+            }
+        }
+        consumed = bestEnd;
+        return bestEnd >= 0;
+    };
+    if (waitUntil(match, ticks * Clock::kTickMs)) {
+        d->input.remove(0, consumed);
+        return found;
+    }
+    // What arrived during a fruitless wait was read by it.
+    d->input.clear();
+    return 0;
+}
+
+int ComPort::addModemStatusTrigger() {
+    const int handle = d->nextHandle++;
+    Impl::Trigger& t = d->triggers[handle];
+    t.modemStatus = true;
+    t.armed = true;
+    return handle;
+}
+
+void ComPort::setModemStatusTrigger(int handle) {
+    const auto it = d->triggers.find(handle);
+    if (it != d->triggers.end() && it->second.modemStatus)
+        it->second.armed = true;
+}
+
+int ComPort::addTimerTrigger() {
+    const int handle = d->nextHandle++;
+    Impl::Trigger& t = d->triggers[handle];
+    t.timer.reset(new QTimer);
+    t.timer->setSingleShot(true);
+    t.timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(t.timer.get(), &QTimer::timeout, this, [this, handle] {
+        const auto it = d->triggers.find(handle);
+        if (it == d->triggers.end())
+            return;
+        it->second.armed = false;
+        if (onTriggerTimer)
+            onTriggerTimer(handle, it->second.ticks);
+    });
+    return handle;
+}
+
+void ComPort::setTimerTrigger(int handle, int ticks, bool activate) {
+    const auto it = d->triggers.find(handle);
+    if (it == d->triggers.end() || it->second.modemStatus)
+        return;
+    Impl::Trigger& t = it->second;
+    t.ticks = ticks;
+    t.armed = activate;
+    if (activate)
+        t.timer->start(Clock::scaledMs(double(ticks) * Clock::kTickMs));
+    else
+        t.timer->stop();
+}
+
+void ComPort::removeTrigger(int handle) {
+    d->triggers.erase(handle);
+}
+
+QString ComPort::devicePath(int comNumber) {
+    const QMap<int, QString> map = PortMap::read(PortMap::filePath());
+    const auto it = map.constFind(comNumber);
+    if (it != map.cend())
+        return *it;
+    return comNumber >= 1 ? QString("/dev/ttyS%1").arg(comNumber - 1) : QString();
+}
+
+QList<int> ComPort::existingPorts() {
+    const QMap<int, QString> map = PortMap::read(PortMap::filePath());
+    QList<int> ports;
+    for (int n = 1; n <= kMaxComNumber; ++n) {
+        const QString device = map.value(n, QString("/dev/ttyS%1").arg(n - 1));
+        if (QFileInfo::exists(device) && !isPhantomUart(device))
+            ports.append(n);
+    }
+    return ports;
+}
+
+void ComPort::injectLineState(bool dsr, bool dcd) {
+    d->lineChanged(dsr, dcd);
+}
+
+} // namespace orvi
