@@ -1,0 +1,217 @@
+#include "Integration.h"
+
+#include "SpeciesDefaults.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Baseline types after the three fixed ones name species; positions from here on are
+// borrowed baselines.
+constexpr int FirstBorrowedPosition = 3;
+constexpr int BorrowedPositionLimit = 100;
+
+double X(ChromatogramPoints points, int i) {
+    return points[static_cast<std::size_t>(i)].x;
+}
+double Y(ChromatogramPoints points, int i) {
+    return points[static_cast<std::size_t>(i)].y;
+}
+
+int clampIndex(ChromatogramPoints points, int i) {
+    return std::clamp(i, 0, static_cast<int>(points.size()) - 1);
+}
+
+bool validSpecies(const Project& project, int k) {
+    return k >= 0 && k < static_cast<int>(project.Species.size());
+}
+
+} // namespace
+
+int LastPointNotLaterThan(ChromatogramPoints points, double time) {
+    int found = 0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (points[i].x <= time)
+            found = static_cast<int>(i);
+    return found;
+}
+
+PeakSum SumPeak(ChromatogramPoints points, int first, int last) {
+    PeakSum peak;
+    peak.Peak = first;
+    for (int i = first; i <= last; ++i) {
+        ++peak.Count;
+        peak.Sum += Y(points, i);
+        if (Y(points, i) > Y(points, peak.Peak))
+            peak.Peak = i;
+    }
+    return peak;
+}
+
+double StraightLineAt(double t0, double y0, double t1, double y1, double x) {
+    const double run = t1 - t0;
+    double m = run != 0 ? (y1 - y0) / run : 0;
+    if (!std::isfinite(m))
+        m = 0;
+    return m * x + (y0 - t0 * m);
+}
+
+double InterpolateBaseline(const TSpeciesRec& species, double x) {
+    return StraightLineAt(species.StartTime, species.StartSignal, species.FinishTime,
+                          species.FinishSignal, x);
+}
+
+PeakMeasure MeasurePeak(ChromatogramPoints points, const PeakSum& peak, double baseline) {
+    PeakMeasure measure;
+    measure.Retention = X(points, peak.Peak);
+    measure.Baseline = baseline;
+    measure.Signal = Y(points, peak.Peak);
+    measure.PeakHeight = measure.Signal - baseline;
+    measure.PeakArea = (peak.Sum - peak.Count * baseline) * 0.25;
+    return measure;
+}
+
+double SelectBaseline(const QString& baselineType, const QStringList& types,
+                      const TSpeciesRec& species, const std::vector<TStandardResult>& results,
+                      double peakTime) {
+    const int position = static_cast<int>(types.indexOf(baselineType));
+    if (position == 1)
+        return species.StartSignal;
+    if (position == 2)
+        return species.FinishSignal;
+    if (position >= FirstBorrowedPosition && position < BorrowedPositionLimit) {
+        const auto entry = static_cast<std::size_t>(position - FirstBorrowedPosition);
+        if (entry < results.size())
+            return results[entry].Baseline;
+    }
+    return InterpolateBaseline(species, peakTime);
+}
+
+StandardIntegration IntegrateStandardSpecies(Project& project, int standard, int k, int a, int n,
+                                             ChromatogramPoints points) {
+    StandardIntegration done;
+    if (!validSpecies(project, k) || !project.Species[k].Complete || points.empty())
+        return done;
+    TSpeciesRec& species = project.Species[k];
+    auto& results = project.Standards.at(static_cast<std::size_t>(standard)).Results;
+    a = clampIndex(points, a);
+    n = clampIndex(points, n);
+
+    const PeakSum peak = SumPeak(points, a, n);
+    const double baseline = SelectBaseline(species.BaselineType, project.BaselineTypes(), species,
+                                           results, X(points, peak.Peak));
+    const PeakMeasure measure = MeasurePeak(points, peak, baseline);
+    TStandardResult& result = results.at(static_cast<std::size_t>(k));
+    result.Baseline = measure.Baseline;
+    result.Retention = measure.Retention;
+    result.Signal = measure.Signal;
+    result.PeakHeight = measure.PeakHeight;
+    result.PeakArea = measure.PeakArea;
+    if (species.BaselineType.isEmpty())
+        species.BaselineType = BaselineAverage;
+
+    done.Integrated = true;
+    done.FirstTime = X(points, a);
+    done.LastTime = X(points, n);
+    done.Peak = peak.Peak;
+    return done;
+}
+
+void ShowStandardSpecies(Project& project, int standard, ChromatogramPoints points) {
+    if (project.SpeciesCount <= 0 || points.empty())
+        return;
+    for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
+        TSpeciesRec& species = project.Species[k];
+        if (!species.Started)
+            continue;
+        const int s = LastPointNotLaterThan(points, species.StartTime);
+        species.StartSignal = Y(points, s);
+        if (!species.Complete)
+            continue;
+        const int f = LastPointNotLaterThan(points, species.FinishTime);
+        species.FinishSignal = Y(points, f);
+        IntegrateStandardSpecies(project, standard, k, s, f, points);
+    }
+}
+
+void RebuildSpecies(Project& project, int standard, ChromatogramPoints points) {
+    if (points.empty())
+        return;
+    for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
+        TSpeciesRec& species = project.Species[k];
+        if (!species.Complete)
+            continue;
+        species.StartIndex = LastPointNotLaterThan(points, species.StartTime);
+        species.FinishIndex = LastPointNotLaterThan(points, species.FinishTime);
+        species.StartSignal = Y(points, species.StartIndex);
+        species.FinishSignal = Y(points, species.FinishIndex);
+        IntegrateStandardSpecies(project, standard, k, species.StartIndex, species.FinishIndex,
+                                 points);
+    }
+}
+
+void IntegrateSpeciesPass(Project& project, int standard, ChromatogramPoints points) {
+    for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
+        const TSpeciesRec& species = project.Species[k];
+        if (!species.Started || species.Name.isEmpty())
+            break;
+        IntegrateStandardSpecies(project, standard, k, species.StartIndex, species.FinishIndex,
+                                 points);
+    }
+}
+
+void ChooseBaselineType(Project& project, int standard, int k, const QString& chosen,
+                        ChromatogramPoints points) {
+    if (!validSpecies(project, k))
+        return;
+    TSpeciesRec& species = project.Species[k];
+    species.BaselineType = chosen == species.Name ? BaselineAverage : chosen;
+    IntegrateStandardSpecies(project, standard, k, species.StartIndex, species.FinishIndex, points);
+    IntegrateSpeciesPass(project, standard, points);
+}
+
+PointPlacement PlaceIntegrationPoint(Project& project, int standard, int i,
+                                     ChromatogramPoints points) {
+    const int k = project.SpeciesCount;
+    if (!validSpecies(project, k) || points.empty())
+        return PointPlacement::Refused;
+    i = clampIndex(points, i);
+    TSpeciesRec& species = project.Species[k];
+    if (!species.Started) {
+        species = TSpeciesRec{};
+        species.Started = true;
+        species.Name = DefaultSpeciesName(project.ProjectMethod, k);
+        species.Colour = DefaultSpeciesColour(k);
+        species.MeasuredBy = MeasuredByPeakArea;
+        species.StartTime = X(points, i);
+        species.StartSignal = Y(points, i);
+        species.StartIndex = i;
+        return PointPlacement::Started;
+    }
+    species.FinishTime = X(points, i);
+    species.FinishSignal = Y(points, i);
+    species.FinishIndex = i;
+    species.Complete = true;
+    ++project.SpeciesCount;
+    IntegrateStandardSpecies(project, standard, k, species.StartIndex, species.FinishIndex, points);
+    return PointPlacement::Completed;
+}
+
+void DragIntegrationPoint(Project& project, int standard, int k, int d, int j,
+                          ChromatogramPoints points) {
+    if (!validSpecies(project, k) || points.empty())
+        return;
+    j = clampIndex(points, j);
+    TSpeciesRec& species = project.Species[k];
+    if (d == 0) {
+        species.StartIndex = j;
+        species.StartTime = X(points, j);
+        species.StartSignal = Y(points, j);
+    } else {
+        species.FinishIndex = j;
+        species.FinishTime = X(points, j);
+        species.FinishSignal = Y(points, j);
+    }
+    IntegrateStandardSpecies(project, standard, k, species.StartIndex, species.FinishIndex, points);
+}
