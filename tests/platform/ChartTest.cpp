@@ -374,6 +374,23 @@ TEST_F(ChartTest, ExportsWriteReadableFiles) {
     EXPECT_FALSE(chart.saveImage(dir.filePath("chart.xyz"), "XYZ"));
     EXPECT_FALSE(QFile::exists(dir.filePath("chart.xyz")));
 
+    // Printing draws the same chart scaled into the page area.
+    series->setColour(QColor(255, 0, 0));
+    chart.replotNow();
+    QImage page(chart.canvas()->size() * 2, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        chart.render(painter, QRectF(page.rect()));
+    }
+    const QPoint middle = pixelOf(0.5, 0.5) * 2;
+    bool redNearMiddle = false;
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            redNearMiddle |= page.pixelColor(middle + QPoint(dx, dy)).red() > 200 &&
+                             page.pixelColor(middle + QPoint(dx, dy)).green() < 60;
+    EXPECT_TRUE(redNearMiddle);
+
     const QString pdf = dir.filePath("chart.pdf");
     ASSERT_TRUE(chart.savePdf(pdf));
     QFile file(pdf);
