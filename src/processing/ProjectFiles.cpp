@@ -203,6 +203,47 @@ QString limitMessage(const QString& project, qsizetype count, const QString& wha
            LimitAdvice;
 }
 
+// The names a saved list file holds; empty when there is none.
+template <typename Stream> QStringList savedNames(const QString& path) {
+    QStringList names;
+    if (const auto list = readRecordFile<Stream, TFileNameRecord>(path))
+        for (const TFileNameRecord& record : list->records)
+            names << orvi::readShortString(record.FileName, TFileNameRecord::NameCapacity);
+    return names;
+}
+
+// Deletes chromatograms added since the save and restores removed ones under their listed
+// names, replacing a newer copy of the same name.
+void revertFolder(const QStringList& saved, const QString& folder, const QStringList& open,
+                  bool withConcentrationFiles, QStringList& messages) {
+    for (const QString& name : open) {
+        if (containsName(saved, name) || !IsValidFileName(name))
+            continue;
+        removeFile(folder + name);
+        if (withConcentrationFiles)
+            removeFile(folder + ConcentrationFileName(name));
+    }
+    for (const QString& removed : ListRemovedFiles(folder)) {
+        const auto listed = std::find_if(saved.begin(), saved.end(), [&](const QString& s) {
+            return IsValidFileName(s) &&
+                   QString::compare(WorkingCopyName(s), removed, Qt::CaseInsensitive) == 0;
+        });
+        if (listed == saved.end()) {
+            removeFile(folder + removed);
+            removeFile(folder + ReplaceLastExtension(removed, ChromatogramExtension +
+                                                                  RemovedConcentrationExtension));
+            continue;
+        }
+        if (!renameReplacing(folder + removed, folder + *listed)) {
+            messages
+                << QStringLiteral("The Chromatogram: \"%1\" could not be restored.").arg(*listed);
+            continue;
+        }
+        const QString concentrations = ConcentrationWorkingCopyName(*listed);
+        if (withConcentrationFiles && QFileInfo(folder + concentrations).isFile())
+            renameReplacing(folder + concentrations, folder + ConcentrationFileName(*listed));
+    }
+}
 } // namespace
 
 QString ProjectsFolder(const QString& programFolder) {
@@ -527,49 +568,34 @@ ProjectFileResult LoadProject(Project& project, const QString& name) {
 ProjectFileResult RevertProject(const Project& project) {
     ProjectFileResult result;
     const QString folder = ProjectFolder(project.ProgramFolder, project.ProjectName);
-    const auto revert = [&](const QString& listFile, const QString& subfolder,
-                            const QStringList& open, bool withConcentrationFiles) {
-        QStringList saved;
-        if (const auto list =
-                readRecordFile<TRecordCalibrationStream, TFileNameRecord>(folder + listFile))
-            for (const TFileNameRecord& record : list->records)
-                saved << orvi::readShortString(record.FileName, TFileNameRecord::NameCapacity);
-
-        for (const QString& name : open) {
-            if (containsName(saved, name) || !IsValidFileName(name))
-                continue;
-            removeFile(subfolder + name);
-            if (withConcentrationFiles)
-                removeFile(subfolder + ConcentrationFileName(name));
-        }
-        for (const QString& removed : ListRemovedFiles(subfolder)) {
-            const auto listed = std::find_if(saved.begin(), saved.end(), [&](const QString& s) {
-                return IsValidFileName(s) &&
-                       QString::compare(WorkingCopyName(s), removed, Qt::CaseInsensitive) == 0;
-            });
-            if (listed == saved.end()) {
-                removeFile(subfolder + removed);
-                removeFile(subfolder +
-                           ReplaceLastExtension(removed, ChromatogramExtension +
-                                                             RemovedConcentrationExtension));
-                continue;
-            }
-            if (!renameReplacing(subfolder + removed, subfolder + *listed)) {
-                result.messages << QStringLiteral("The Chromatogram: \"%1\" could not be "
-                                                  "restored.")
-                                       .arg(*listed);
-                continue;
-            }
-            const QString concentrations = ConcentrationWorkingCopyName(*listed);
-            if (withConcentrationFiles && QFileInfo(subfolder + concentrations).isFile())
-                renameReplacing(subfolder + concentrations,
-                                subfolder + ConcentrationFileName(*listed));
-        }
-    };
-    revert(CalibrationFileName, StandardsFolder(project),
-           openNames(project.Standards, project.StandardCount), true);
-    revert(AnalysisFileName, SamplesFolder(project),
-           openNames(project.Samples, project.SampleCount), false);
+    revertFolder(savedNames<TRecordCalibrationStream>(folder + CalibrationFileName),
+                 StandardsFolder(project), openNames(project.Standards, project.StandardCount),
+                 true, result.messages);
+    revertFolder(savedNames<TRecordAnalysisStream>(folder + AnalysisFileName),
+                 SamplesFolder(project), openNames(project.Samples, project.SampleCount), false,
+                 result.messages);
     result.ok = result.messages.isEmpty();
+    return result;
+}
+
+ProjectFileResult DiscardProjectChanges(const Project& project) {
+    if (!project.ProjectIsNew)
+        return RevertProject(project);
+    if (DeleteProjectFolder(project.ProgramFolder, project.ProjectName))
+        return {};
+    return {false,
+            {QStringLiteral("The project folder \"%1\" could not be deleted.")
+                 .arg(ProjectFolder(project.ProgramFolder, project.ProjectName))}};
+}
+
+ProjectFileResult SaveProjectAs(Project& project, const QString& newName) {
+    const QString name = CutProjectName(newName);
+    if (!CopyProjectFolder(project.ProgramFolder, project.ProjectName, name))
+        return {false, {QStringLiteral("Could not copy the project directory.")}};
+    ProjectFileResult result = RevertProject(project);
+    project.ProjectName = name;
+    const ProjectFileResult saved = SaveProject(project);
+    result.ok = result.ok && saved.ok;
+    result.messages += saved.messages;
     return result;
 }

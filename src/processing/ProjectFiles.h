@@ -87,3 +87,12 @@ ProjectFileResult LoadProject(Project& project, const QString& name);
 // Puts the project folder back to its last saved state: chromatograms added since are deleted,
 // removed ones restored under their listed names.
 ProjectFileResult RevertProject(const Project& project);
+
+// Leaving a project without saving: a project never saved is deleted with its folder, any
+// other one reverted.
+ProjectFileResult DiscardProjectChanges(const Project& project);
+
+// Copies the project folder to a new name (refused with "Could not copy the project
+// directory." when that fails; nothing changes then), reverts the old folder so it stays as
+// last saved, and saves the open project under the new name.
+ProjectFileResult SaveProjectAs(Project& project, const QString& newName);

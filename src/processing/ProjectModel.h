@@ -113,6 +113,19 @@ struct Project {
     // Empties species, standards and samples; keeps folder, name, method, limits and flags.
     void ClearProject();
 
+    // Closes the gap a removed standard or sample leaves: the following entries move up one
+    // place and the count drops. Nothing is displayed afterwards (Current... is -1).
+    void RemoveStandardEntry(int index);
+    void RemoveSampleEntry(int index);
+
+    // Deletes species k; the species below move up, and their results on every standard and
+    // sample (so the entered concentrations) move with them. Refused with the text to show while
+    // another species is started but not complete.
+    QString DeleteSpecies(int k);
+
+    // Gives every started species the same concentration in one standard ("Apply to All").
+    void ApplyConcentrationToAll(int standard, double concentration);
+
     // "Average", "Start Point", "Finish Point", then the name of every complete species in
     // species order: the choices of the species table's baseline column.
     QStringList BaselineTypes() const;

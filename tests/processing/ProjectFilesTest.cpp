@@ -496,3 +496,40 @@ TEST_F(ProjectFilesTest, ProjectNameCheck) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectFilesTest, SaveAsKeepsTheOldProjectAsLastSaved) {
+    Project project = savedProject();
+    save(project);
+    const QByteArray oldCalibration = readAll(folder() + "Calibration.sc");
+    // An unsaved change: Std1 removed.
+    ASSERT_TRUE(MoveToWorkingCopy(standards(), "Std1.sgf", true));
+    project.RemoveStandardEntry(0);
+
+    const ProjectFileResult result = SaveProjectAs(project, "Soil copy");
+    ASSERT_TRUE(result.ok) << result.messages.join('|').toStdString();
+    EXPECT_EQ(project.ProjectName, "Soil copy");
+    EXPECT_EQ(sortedFiles(standards()),
+              QStringList({"Std1.sgf", "Std1.sgf.sc", "Std2.sgf", "Std2.sgf.sc"}));
+    EXPECT_EQ(readAll(folder() + "Calibration.sc"), oldCalibration);
+    const QString copy = ProjectFolder(programFolder, "Soil copy");
+    EXPECT_EQ(sortedFiles(copy + "Standards"), QStringList({"Std2.sgf", "Std2.sgf.sc"}));
+    EXPECT_EQ(readAll(copy + "Calibration.sc"), nameList({"Std2.sgf"}));
+
+    const ProjectFileResult again = SaveProjectAs(project, "Soil");
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(again.messages, QStringList{"Could not copy the project directory."});
+    EXPECT_EQ(project.ProjectName, "Soil copy");
+}
+
+TEST_F(ProjectFilesTest, DiscardingANeverSavedProjectDeletesItsFolder) {
+    Project project(programFolder, limits);
+    project.ProjectName = "Soil";
+    project.ProjectIsNew = true;
+    EXPECT_TRUE(DiscardProjectChanges(project).ok);
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+    EXPECT_TRUE(QFileInfo(ProjectsFolder(programFolder)).isDir());
+}
+
+} // namespace
