@@ -1,5 +1,7 @@
 #include "PtySimulator.h"
 
+#include "SerialTermios.h"
+
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstring>
@@ -11,24 +13,6 @@
 namespace orvi {
 
 namespace {
-
-int baudOf(speed_t speed) {
-    struct Pair {
-        speed_t code;
-        int baud;
-    };
-    static constexpr Pair table[] = {
-        {B50, 50},       {B75, 75},         {B110, 110},       {B134, 134},       {B150, 150},
-        {B200, 200},     {B300, 300},       {B600, 600},       {B1200, 1200},     {B1800, 1800},
-        {B2400, 2400},   {B4800, 4800},     {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
-        {B57600, 57600}, {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B921600, 921600},
-    };
-    for (const Pair& p : table) {
-        if (p.code == speed)
-            return p.baud;
-    }
-    return 0;
-}
 
 std::runtime_error systemError(const char* what) {
     return std::runtime_error(std::string(what) + ": " + std::strerror(errno));

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "PortMap.h"
+#include "SerialTermios.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,53 +29,6 @@ namespace {
 
 constexpr int kMaxComNumber = 256;
 constexpr int kWriteStallMs = 2000; // a write that cannot go on for this long is a fault
-
-speed_t speedCode(int baud) {
-    switch (baud) {
-    case 50:
-        return B50;
-    case 75:
-        return B75;
-    case 110:
-        return B110;
-    case 134:
-        return B134;
-    case 150:
-        return B150;
-    case 200:
-        return B200;
-    case 300:
-        return B300;
-    case 600:
-        return B600;
-    case 1200:
-        return B1200;
-    case 1800:
-        return B1800;
-    case 2400:
-        return B2400;
-    case 4800:
-        return B4800;
-    case 9600:
-        return B9600;
-    case 19200:
-        return B19200;
-    case 38400:
-        return B38400;
-    case 57600:
-        return B57600;
-    case 115200:
-        return B115200;
-    case 230400:
-        return B230400;
-    case 460800:
-        return B460800;
-    case 921600:
-        return B921600;
-    default:
-        return B0;
-    }
-}
 
 QString comName(int number) {
     return QString("COM%1").arg(number);
@@ -243,54 +197,12 @@ void ComPort::Impl::closeDevice() {
 void ComPort::Impl::applySettings() {
     if (fd < 0)
         return;
-    const speed_t speed = speedCode(baud);
-    if (speed == B0)
+    termios tio{};
+    ::tcgetattr(fd, &tio);
+    if (!makeRawLine(tio, baud, dataBits, stopBits, parity))
         throw ComPortError(
             ComPortError::Kind::Io,
             QString("%1: unsupported baud rate %2").arg(comName(comNumber)).arg(baud));
-    termios tio{};
-    ::tcgetattr(fd, &tio);
-    ::cfmakeraw(&tio);
-    tio.c_cflag |= CLOCAL | CREAD;
-    tio.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS);
-    switch (dataBits) {
-    case 5:
-        tio.c_cflag |= CS5;
-        break;
-    case 6:
-        tio.c_cflag |= CS6;
-        break;
-    case 7:
-        tio.c_cflag |= CS7;
-        break;
-    default:
-        tio.c_cflag |= CS8;
-        break;
-    }
-    if (stopBits >= 2)
-        tio.c_cflag |= CSTOPB;
-    switch (parity) {
-    case Parity::pNone:
-        break;
-    case Parity::pOdd:
-        tio.c_cflag |= PARENB | PARODD;
-        break;
-    case Parity::pEven:
-        tio.c_cflag |= PARENB;
-        break;
-    case Parity::pMark:
-        tio.c_cflag |= PARENB | PARODD | CMSPAR;
-        break;
-    case Parity::pSpace:
-        tio.c_cflag |= PARENB | CMSPAR;
-        break;
-    }
-    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-    // With O_NONBLOCK, VMIN 1 makes "no data" read as EAGAIN, so a read of 0 means hang-up.
-    tio.c_cc[VMIN] = 1;
-    tio.c_cc[VTIME] = 0;
-    ::cfsetispeed(&tio, speed);
-    ::cfsetospeed(&tio, speed);
     if (::tcsetattr(fd, TCSANOW, &tio) != 0)
         throw ComPortError(
             ComPortError::Kind::Io,
