@@ -47,9 +47,12 @@ LimitsChange ChangeLimits(const Project& project, const ProjectLimits& limits) {
         change.refused += QString::fromLatin1(line);
         return static_cast<int>(size);
     };
-    change.arraySizes.MaxSpecies =
-        keep(limits.MaxSpecies, project.SpeciesCount, project.Species.size(),
-             "There are more species set than the new Maximum Species value.\r");
+    // A species being defined sits after the complete ones; a smaller array would drop it.
+    const auto defining = static_cast<std::size_t>(project.SpeciesCount);
+    const bool halfDefined = defining < project.Species.size() && project.Species[defining].Started;
+    change.arraySizes.MaxSpecies = keep(
+        limits.MaxSpecies, project.SpeciesCount + (halfDefined ? 1 : 0), project.Species.size(),
+        "There are more species set than the new Maximum Species value.\r");
     change.arraySizes.MaxStandards =
         keep(limits.MaxStandards, project.StandardCount, project.Standards.size(),
              "There are more samples open than the new Maximum Samples value.\r");

@@ -439,7 +439,9 @@ ProjectFileResult SaveProject(Project& project) {
     return result;
 }
 
-ProjectFileResult LoadProject(Project& project, const QString& name) {
+namespace {
+
+ProjectFileResult readProject(Project& project, const QString& name) {
     Project loaded(project.ProgramFolder, project.Limits);
     loaded.ProjectName = CutProjectName(name);
     const QString folder = ProjectFolder(loaded.ProgramFolder, loaded.ProjectName);
@@ -563,6 +565,17 @@ ProjectFileResult LoadProject(Project& project, const QString& name) {
 
     project = std::move(loaded);
     return {true, messages};
+}
+
+} // namespace
+
+ProjectFileResult LoadProject(Project& project, const QString& name) {
+    try {
+        return readProject(project, name);
+    } catch (const std::exception& error) {
+        // A file that exists but cannot be read: the project stays as it was.
+        return {false, {QString::fromLocal8Bit(error.what())}};
+    }
 }
 
 ProjectFileResult RevertProject(const Project& project) {
