@@ -454,7 +454,9 @@ int ComPort::waitForAny(const QByteArray& alternatives, int ticks, bool ignoreCa
         consumed = bestEnd;
         return bestEnd >= 0;
     };
-    if (waitUntil(match, ticks * Clock::kTickMs)) {
+    // Matched again after the loop: a handler's own wait inside this one may have taken the
+    // characters since the match was seen.
+    if (waitUntil(match, ticks * Clock::kTickMs) && match()) {
         d->input.remove(0, consumed);
         return found;
     }

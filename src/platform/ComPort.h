@@ -38,7 +38,8 @@ public:
     explicit ComPort(QObject* parent = nullptr);
     ~ComPort() override;
 
-    // Line settings; applied at once when the port is open.
+    // Line settings; applied at once when the port is open. A new COM number takes effect on
+    // the next open.
     int comNumber() const;
     void setComNumber(int number);
     int baud() const;
@@ -53,7 +54,8 @@ public:
     void setAutoOpen(bool on);
 
     bool isOpen() const;
-    // Opening throws ComPortError (DoesNotExist or InUse); closing never throws.
+    // Opening throws ComPortError: DoesNotExist, InUse, or Io for other faults (no permission,
+    // a baud rate the system has no code for). Closing never throws and drops the triggers.
     void setOpen(bool open);
     void open() { setOpen(true); }
     void close() { setOpen(false); }
@@ -70,6 +72,8 @@ public:
     bool deltaDcd() const;
 
     void flushInBuffer();
+    // Opens the port first when closed and AutoOpen is on, else throws. Text sent after the far
+    // end has gone is lost without an error, as on a dead line; the modem-status trigger tells.
     void putString(const QByteArray& text);
     // Reads one waiting character; throws EBufferIsEmpty when none waits.
     char getChar();
@@ -77,11 +81,12 @@ public:
 
     // Waits for the first of the '^'-separated texts while the event loop runs. Characters
     // are consumed up to the end of the match; the rest stay waiting. Returns the 1-based
-    // number of the text that arrived, or 0 after the time-out (or when the application quits).
+    // number of the text that arrived, or 0 after the time-out (or when the application quits,
+    // or at once when the port is closed); what arrived during a fruitless wait is consumed.
     int waitForAny(const QByteArray& alternatives, int ticks, bool ignoreCase = false);
 
     // Triggers. Each fires once and must be re-armed.
-    int addModemStatusTrigger();          // armed at once for DSR or DCD changes
+    int addModemStatusTrigger();            // armed at once for DSR or DCD changes
     void setModemStatusTrigger(int handle); // re-arm
     int addTimerTrigger();
     void setTimerTrigger(int handle, int ticks, bool activate);
