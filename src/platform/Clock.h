@@ -31,7 +31,9 @@ public:
 
 // Waits that keep the program alive: they run a nested event loop, so timers, serial
 // notifications, messages from the other program and user input are handled meanwhile.
-// Each returns false when it ended early because the application is quitting.
+// Each returns false when it ended early because the application is quitting (quit() or exit()
+// while it ran). Once the main loop has returned, waits run normally again, so shutdown code can
+// still talk to an instrument.
 bool waitTicks(int ticks);
 bool pauseMs(int nominalMs);
 // Runs the event loop until done() is true or the nominal time-out expires; true when done.

@@ -75,6 +75,11 @@ TEST_F(ComPortTest, lineSettingsReachTheDeviceOnOpenAndWhileOpen) {
     s = sim.lineSettings();
     EXPECT_EQ(s.baud, 19200);
     EXPECT_EQ(s.stopBits, 1);
+
+    // A pseudo-terminal has no modem control lines; switching them must not fail.
+    EXPECT_NO_THROW(port.setDtr(true));
+    EXPECT_NO_THROW(port.setRts(false));
+    EXPECT_TRUE(port.dtr());
 }
 
 TEST_F(ComPortTest, unsupportedBaudRateIsAClearError) {
