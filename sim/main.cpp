@@ -77,6 +77,15 @@ int main(int argc, char** argv) {
     if (wanted.isEmpty())
         return fail("no simulators are built in");
 
+    // Stop requests are taken from here on, so one sent as soon as the map is announced ends the
+    // launcher cleanly rather than killing it.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return fail("socketpair failed");
+    QSocketNotifier stop(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stop, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
     std::vector<std::unique_ptr<orvi::PtySimulator>> running;
     QMap<int, QString> map;
     for (const auto& [name, com] : wanted) {
@@ -101,11 +110,5 @@ int main(int argc, char** argv) {
     std::printf("port map %s\n", qPrintable(mapPath));
     std::fflush(stdout);
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-        return fail("socketpair failed");
-    QSocketNotifier stop(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&stop, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     return app.exec();
 }
