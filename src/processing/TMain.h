@@ -66,7 +66,7 @@ public:
 
     // Starts the program anew and ends this instance without asking to save. The project
     // folder is first put back to its last saved state, so that nothing saved is lost.
-    virtual void RestartProgram();
+    void RestartProgram();
 
     // Reports: printing the selected item of the page in front, or all. The "Print Report"
     // buttons are enabled when the window is shown with a handler set.
@@ -96,6 +96,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     virtual void DoPrintReport(bool all);
+    // Starts the executable again and leaves the event loop.
+    virtual void DoRestartProgram();
 
 private:
     enum class LeaveChoice { Proceed, Discard, Stay };
@@ -105,10 +107,10 @@ private:
     void DiscardChanges();
     void ShowMessages(const QStringList& messages);
     // Replaces the open project by the named one; false (and nothing changed) when refused.
-    bool OpenNamedProject(const QString& name);
+    bool OpenNamedProject(const QString& name, LeaveChoice leaving);
     void StartNewProject(const QString& name, TProjectMethod method);
-    QToolBar* AddTabPage(QWidget*& page, const QString& name, const QString& caption);
-    void ApplyLimits(const ProjectLimits& limits);
+    QToolBar* AddTabPage(QWidget*& page, const QString& name, const QString& caption,
+                         const QString& prefix);
     void ForEachTab(const std::function<void(ProjectTab&)>& call);
 
     Project project_;
