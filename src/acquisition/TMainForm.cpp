@@ -99,6 +99,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(paren
                                              Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
     methodFrame_->setObjectName("frmMethodFrame");
     panel().SetEnabled(false);
+    connectChromatogramCommands();
 }
 
 TMainForm::~TMainForm() = default;

@@ -2,6 +2,7 @@
 
 #include "AuralisInstNonVisTwo.h"
 #include "AutosamplerRequest.h"
+#include "RunningMean.h"
 #include "SettingsStore.h"
 
 #include <QMainWindow>
@@ -17,6 +18,7 @@ class QToolBar;
 class QToolButton;
 class TAuralisInstCtrlPanTwo;
 class TDlgPleaseWait;
+class TGraphForm;
 class TfrmMethod;
 
 // The frame window of the acquisition program: an MDI frame holding the method window and the
@@ -142,6 +144,30 @@ public:
     void MitemSaveMethodClick();
     void btnMainNotesClick();
 
+    // --- chromatogram windows (TMainFormChromatograms.cpp) -------------------------------
+    TGraphForm* New();
+    // The first "Untitled" chromatogram window, front-most first, brought to the front; a new
+    // one when there is none.
+    TGraphForm* FindUntitledWindow();
+    TGraphForm* activeGraphForm() const;
+    // Modes "savemethod-sgf", "saveanalysis-sgf" and "savechange-sgf": names the window's
+    // file when it has none yet ("CancelPressed" when the naming was cancelled), then writes.
+    // False when nothing was written; a failed write has been reported.
+    bool SaveToFile(const QString& mode, TGraphForm& window);
+    void MitemLoadChromatogramClick();
+    void MitemSaveChromatogramClick();
+    void btnGraphSettingsClick();
+
+    // --- the run (TMainFormRun.cpp) -------------------------------------------------------
+    void btnStartClick();
+    void btnStopClick();
+    void AnalysisTimeTimerTimer();
+    void EndRun(bool stoppedByUser);
+    // Running mean of the last `count` readings, in 32-bit floats.
+    float AverageReading(int count, float reading);
+    double RunStart = 0;        // days since 30 December 1899
+    QPointer<TGraphForm> runWindow;
+
     // --- frame (TMainForm.cpp) ------------------------------------------------------------
     void FormShow();
     void Tile();
@@ -165,6 +191,12 @@ private:
     // The commands an initialised detector makes available.
     void enableInstrumentCommands(bool on);
     void applySettings(bool withFilterFactor);
+    void connectChromatogramCommands();
+    void graphFormClosed(TGraphForm& window);
+    // Start's and Stop's enable rules: during a run only Stop is available.
+    void setRunControls(bool running);
+    void recordReading(float signal);
+    orvi::RunningMean averageFilter_;
 
     QMdiSubWindow* methodFrame_ = nullptr;
     QPointer<TDlgPleaseWait> initialisingDialog_;

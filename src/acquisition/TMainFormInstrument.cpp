@@ -155,6 +155,7 @@ void TMainForm::applySettings(bool withFilterFactor) {
 
 void TMainForm::AuralisInstNonVis1SignalReady(QObject*, float Signal, const QString&) {
     panel().ShowSignal(Signal);
+    recordReading(Signal);
 }
 
 void TMainForm::AuralisInstNonVis1CheckOperation(QObject*, float Signal, const QString& Reply) {

@@ -1,0 +1,166 @@
+// The analysis run of the main window: Start with its checks, the recording of the running
+// mean, Stop, the analysis timer and the end of a run.
+#include "ApplyPlan.h"
+#include "AuralisInstCtrlPanTwo.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "TGraphForm.h"
+#include "TMainForm.h"
+#include "TfrmMethod.h"
+
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+// Asks while a gas or the flame is missing; true to go on (Ignore), false to abandon (Abort
+// or the box closed). Retry looks again: a status reply may have come in meanwhile.
+bool presentOrIgnored(const bool& present, const QString& warning) {
+    while (!present) {
+        switch (orvi::showWarning(warning, orvi::mbAbort | orvi::mbRetry | orvi::mbIgnore)) {
+        case orvi::ModalResult::Retry:
+            continue;
+        case orvi::ModalResult::Ignore:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void TMainForm::setRunControls(bool starting) {
+    const bool idle = !starting;
+    btnStart->setEnabled(idle);
+    MitemStart->setEnabled(idle);
+    btnInstrumentSetup->setEnabled(idle);
+    MitemSetupInstrument->setEnabled(idle);
+    frmMethod->cbxAutoApply->setEnabled(idle);
+    // Apply stays off while "Auto apply settings" sends every change by itself.
+    const bool apply = idle && !frmMethod->cbxAutoApply->isChecked();
+    btnApplySettings->setEnabled(apply);
+    MitemApplySettings->setEnabled(apply);
+    btnSetIdleMode->setEnabled(idle);
+    btnTurnOffInstrument->setEnabled(idle);
+    panel().SetEnabled(idle);
+    MitemLoadMethod->setEnabled(idle);
+    frmMethod->ebxAnalysisTime->setEnabled(idle);
+    frmMethod->speFilter->setEnabled(idle);
+    btnStop->setEnabled(starting);
+    MitemStop->setEnabled(starting);
+}
+
+float TMainForm::AverageReading(int count, float reading) {
+    return averageFilter_.AverageReading(count, reading);
+}
+
+void TMainForm::btnStartClick() {
+    // Menu items stay enabled after the last window closed; a second Start during a run would
+    // take over the running window.
+    if (running)
+        return;
+    // The window may be closed while Apply waits for the detector.
+    const QPointer<TGraphForm> window = FindUntitledWindow();
+    runWindow = window;
+    averageFilter_.restart();
+    setRunControls(true);
+
+    const TInstrumentType type = currentType();
+    const bool tamsolanWindow = window->InstrumentTypeName == "ATamsolan_HPLC";
+    const auto abandon = [&](bool labelsTouched) {
+        if (labelsTouched && window)
+            window->showBlankMethodUsed();
+        setRunControls(false);
+    };
+
+    settings.working = settings.applied(type);
+    const orvi::ApplyPlan pending =
+        orvi::ApplyPlan::make(settings.working, panelSettings(), type, 0, 0, false);
+    if (pending.modeGain || pending.pump1 || pending.pump2 || pending.analysisGas ||
+        pending.dryerGas || pending.lampCurrents) {
+        if (orvi::showConfirmation("Some Settings are not Applied\n\rApply Settings Now?",
+                                   orvi::mbOK | orvi::mbCancel) != orvi::ModalResult::OK) {
+            abandon(false);
+            return;
+        }
+        btnApplySettingsClick();
+        if (!window) {
+            abandon(false);
+            return;
+        }
+    }
+    btnStart->setEnabled(false);
+    MitemStart->setEnabled(false);
+
+    window->showMethodUsed(panelSettings(), tamsolanWindow ? 145 : 72);
+    ShowSettings("scale");
+
+    if (!request.IgnoreWarning) {
+        if (!presentOrIgnored(AuralisInstNonVis1.AnalysisGasPresent, "Analysis gas absent ! ") ||
+            !presentOrIgnored(AuralisInstNonVis1.DryerGasPresent, "Dryer gas absent ! ") ||
+            (type == ATamsolan_HPLC &&
+             !presentOrIgnored(AuralisInstNonVis1.FlamePresent, "Flame absent ! "))) {
+            abandon(true);
+            return;
+        }
+    }
+
+    const bool written = SaveToFile("savemethod-sgf", *window);
+    window->setMethodPath(currentMethodPath);
+    if (!written) {
+        // Cancelled naming, or a file that could not be created: no run without its file.
+        window->FileName = "Untitled";
+        window->setWindowTitle("Untitled");
+        abandon(true);
+        return;
+    }
+    window->setWindowTitle(window->FileName);
+
+    if (!request.IgnoreWarning) {
+        if (orvi::showInformation("Press OK to start analysis\n\r\n\rNote: Before starting "
+                                  "analysis make sure the lamp is warmed-up",
+                                  orvi::mbOK | orvi::mbCancel) != orvi::ModalResult::OK) {
+            abandon(true);
+            return;
+        }
+        AuralisInstNonVis1.SetHydrideValve(true);
+    }
+    running = true;
+    AnalysisTimeTimer.start();
+    RunStart = orvi::Clock::now();
+}
+
+void TMainForm::recordReading(float signal) {
+    if (!running || !chromatogramWindowOpen() || !runWindow)
+        return;
+    const float y = AverageReading(settings.filterFactor, signal);
+    const double x = (orvi::Clock::now() - RunStart) * 1440.0;
+    runWindow->addLivePoint(x, y);
+}
+
+void TMainForm::btnStopClick() {
+    if (running)
+        EndRun(true);
+}
+
+void TMainForm::AnalysisTimeTimerTimer() {
+    if (running)
+        EndRun(false);
+}
+
+void TMainForm::EndRun(bool stoppedByUser) {
+    // Stop recording before the valve command: its wait lets readings in, and a lost
+    // connection met there must not end the run a second time.
+    running = false;
+    AnalysisTimeTimer.stop();
+    AuralisInstNonVis1.SetHydrideValve(true);
+    setRunControls(false);
+    if (runWindow)
+        SaveToFile("saveanalysis-sgf", *runWindow);
+    request.MoreRuns = false;
+    SendStatusToAutoORVI(stoppedByUser ? 8 : 7);
+    frmMethod->setEnabled(true);
+}
