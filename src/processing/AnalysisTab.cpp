@@ -1,0 +1,363 @@
+#include "AnalysisTab.h"
+
+#include "Calibration.h"
+#include "CalibrationTab.h"
+#include "Chart.h"
+#include "Dialogs.h"
+#include "ProcessingTabs.h"
+#include "ProjectFiles.h"
+#include "SampleAnalysis.h"
+#include "StringGrid.h"
+#include "TMain.h"
+#include "TProgressFrm.h"
+#include "Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString LimitAdvice = QStringLiteral("\rYou can change the maximum amount in the Settings.");
+
+QString fixed3(double value) {
+    return orvi::formatFixed(value, 3);
+}
+
+} // namespace
+
+AnalysisTab::AnalysisTab(TMain& main, QWidget* parent)
+    : ProjectTab(main, parent), a_SampleList(new orvi::StringGrid(this)),
+      a_Graph(new orvi::Chart(this)), a_Grid(new orvi::StringGrid(this)),
+      a_LblMethodGain(new QLabel(QStringLiteral("N/A"), this)),
+      a_LblMethodMode(new QLabel(QStringLiteral("N/A"), this)),
+      a_LblMethodPump1(new QLabel(QStringLiteral("N/A"), this)),
+      a_LblMethodPump2(new QLabel(QStringLiteral("N/A"), this)),
+      a_BtnRemoveSelected(new QPushButton(QStringLiteral("Close Selected"), this)),
+      a_TBtnAdd(new QToolButton(this)) {
+    labels_ = {a_LblMethodGain, a_LblMethodMode, a_LblMethodPump1, a_LblMethodPump2};
+    a_SampleList->setObjectName(QStringLiteral("a_SampleList"));
+    a_Graph->setObjectName(QStringLiteral("a_Graph"));
+    a_Grid->setObjectName(QStringLiteral("a_Grid"));
+    a_LblMethodGain->setObjectName(QStringLiteral("a_LblMethodGain"));
+    a_LblMethodMode->setObjectName(QStringLiteral("a_LblMethodMode"));
+    a_LblMethodPump1->setObjectName(QStringLiteral("a_LblMethodPump1"));
+    a_LblMethodPump2->setObjectName(QStringLiteral("a_LblMethodPump2"));
+    a_BtnRemoveSelected->setObjectName(QStringLiteral("a_BtnRemoveSelected"));
+    a_TBtnAdd->setObjectName(QStringLiteral("a_TBtnAdd"));
+    a_TBtnAdd->setText(QStringLiteral("Add Sample"));
+    a_TBtnAdd->setToolTip(QStringLiteral("Add a new sample for analysis"));
+
+    a_SampleList->setFixedRows(0);
+    a_SampleList->setFixedCols(0);
+    a_SampleList->setColumnCount(1);
+    a_SampleList->setEditable(false);
+    a_SampleList->horizontalHeader()->setStretchLastSection(true);
+    a_SampleList->setMaximumWidth(220);
+
+    a_Graph->setTitle(QString());
+    a_Graph->bottomAxis().setTitle(QStringLiteral("Time"));
+    a_Graph->leftAxis().setTitle(QStringLiteral("Signal"));
+    a_Graph->setLegendVisible(false);
+    a_Reading = a_Graph->addSeries(orvi::SeriesKind::FastLine);
+    a_Reading->setColour(Qt::red);
+    a_Reading->setXOrdered(false);
+
+    a_Grid->setColumnCount(ColumnCount);
+    a_Grid->setFixedRows(1);
+    a_Grid->setFixedCols(1);
+    a_Grid->setEditable(false);
+    a_Grid->setRowCount(static_cast<int>(main_.project().Species.size()) + 1);
+    static const char* const headers[ColumnCount] = {
+        "",         "Species", "Start",       "Finish",    "Retention",
+        "Baseline", "Signal",  "Peak Height", "Peak Area", "Concentration"};
+    for (int col = 0; col < ColumnCount; ++col)
+        a_Grid->setCell(col, 0, QString::fromLatin1(headers[col]));
+    a_Grid->setColumnWidth(ColColour, 16);
+
+    auto* method = new QGroupBox(QStringLiteral("Method"), this);
+    auto* methodLayout = new QVBoxLayout(method);
+    const std::pair<const char*, QLabel*> methodRows[] = {{"Gain", a_LblMethodGain},
+                                                          {"Mode", a_LblMethodMode},
+                                                          {"Pump 1", a_LblMethodPump1},
+                                                          {"Pump 2", a_LblMethodPump2}};
+    for (const auto& [caption, label] : methodRows) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QString::fromLatin1(caption), method));
+        row->addWidget(label);
+        methodLayout->addLayout(row);
+    }
+    auto* side = new QVBoxLayout;
+    side->addWidget(a_SampleList, 1);
+    side->addWidget(a_BtnRemoveSelected);
+    side->addWidget(method);
+    auto* upper = new QHBoxLayout;
+    upper->addLayout(side);
+    upper->addWidget(a_Graph, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(upper, 3);
+    layout->addWidget(a_Grid, 2);
+
+    a_SampleList->OnSelectCell = [this](int, int row) { a_SampleListSelectCell(row); };
+    connect(a_BtnRemoveSelected, &QPushButton::clicked, this,
+            [this] { a_BtnRemoveSelectedClick(); });
+    connect(a_TBtnAdd, &QToolButton::clicked, this, [this] { a_TBtnAddClick(); });
+    setSampleControlsEnabled(false);
+}
+
+void AnalysisTab::AddToolButtons(QToolBar& toolBar) {
+    toolBar.addWidget(a_TBtnAdd);
+}
+
+void AnalysisTab::setSampleControlsEnabled(bool enabled) {
+    a_SampleList->setEnabled(enabled);
+    a_BtnRemoveSelected->setEnabled(enabled);
+}
+
+int AnalysisTab::selectRow(int row) {
+    row = std::clamp(row, 0, a_SampleList->rowCount() - 1);
+    const QSignalBlocker quiet(a_SampleList);
+    a_SampleList->setCurrentCell(row, 0);
+    return row;
+}
+
+void AnalysisTab::a_TBtnAddClick() {
+    Project& project = main_.project();
+    const int maximum = project.Limits.MaxSamples;
+    if (project.SampleCount >= maximum) {
+        orvi::showError(QStringLiteral("Unable to open any more samples because the maximum "
+                                       "number have been opened.") +
+                        LimitAdvice);
+        return;
+    }
+    orvi::FileDialogOptions options;
+    options.title = QStringLiteral("Open Chromatogram");
+    options.filter = QStringLiteral("Chromatogram File (*.sgf)|*.sgf");
+    options.defaultSuffix = QStringLiteral("sgf");
+    options.initialDir = main_.GraphsFolder();
+    const std::optional<QStringList> chosen = orvi::Dialogs::instance().openFiles(options);
+    if (!chosen || chosen->isEmpty())
+        return;
+    if (chosen->size() + project.SampleCount > maximum) {
+        orvi::showError(QStringLiteral("You can only open %1 samples because the maximum "
+                                       "allowed open will be reached")
+                            .arg(maximum - project.SampleCount) +
+                        LimitAdvice);
+        return;
+    }
+    main_.PauseMilliseconds(50);
+    TProgressFrm& progress = main_.ProgressFrm();
+    progress.Start(static_cast<int>(chosen->size()));
+    const QString folder = SamplesFolder(project);
+    for (const QString& path : *chosen) {
+        const QString name = QFileInfo(path).fileName();
+        const AddChromatogramResult copied = AddChromatogramFile(folder, path);
+        if (copied == AddChromatogramResult::AlreadyOpen) {
+            orvi::showError(QStringLiteral("This File is already open!"));
+            continue;
+        }
+        if (copied == AddChromatogramResult::Failed) {
+            orvi::showError(QStringLiteral("The Chromatogram: \"%1\" could not be copied into "
+                                           "the project.")
+                                .arg(name));
+            continue;
+        }
+        // A file that is no chromatogram is not kept in the project.
+        if (!ShowSample(name, -1)) {
+            QFile::remove(folder + name);
+            continue;
+        }
+        const int row = project.SampleCount;
+        a_SampleList->setRowCount(row + 1);
+        a_SampleList->setCell(0, row, name);
+        ++project.SampleCount;
+        selectRow(row);
+        progress.Step();
+    }
+    progress.Finish();
+    main_.SetModified(true);
+}
+
+void AnalysisTab::a_SampleListSelectCell(int row) {
+    if (row < 0 || row >= a_SampleList->rowCount() || a_SampleList->cell(0, row).isEmpty())
+        return;
+    ShowSample(a_SampleList->cell(0, row), row);
+}
+
+bool AnalysisTab::ShowSample(const QString& file, int index) {
+    Project& project = main_.project();
+    if (index != -1 && index == project.CurrentSample)
+        return true;
+    const auto data = readDisplayedChromatogram(SamplesFolder(project) + file);
+    if (!data)
+        return false;
+    a_Graph->setTitle(data->title);
+    fillReadingSeries(*a_Reading, *data);
+    points_ = data->points;
+    if (index == -1) {
+        TSampleRec& sample = project.Samples.at(static_cast<std::size_t>(project.SampleCount));
+        sample.FileName = file;
+        sample.Results.assign(project.Species.size(), TSampleResult{});
+        project.CurrentSample = project.SampleCount;
+    } else {
+        project.CurrentSample = index;
+    }
+    labels_.show(*data);
+    AnalyseSample(project.CurrentSample);
+    setSampleControlsEnabled(true);
+    return true;
+}
+
+void AnalysisTab::removeAreaSeries() {
+    for (orvi::ChartSeries* series : areaSeries_)
+        a_Graph->removeSeries(series);
+    areaSeries_.clear();
+}
+
+void AnalysisTab::emptyResultRows() {
+    for (int row = 1; row < a_Grid->rowCount(); ++row)
+        a_Grid->clearRow(row);
+}
+
+void AnalysisTab::AnalyseSample(int s) {
+    Project& project = main_.project();
+    removeAreaSeries();
+    if (s < 0 || s >= static_cast<int>(project.Samples.size()))
+        return;
+    const std::vector<SampleSpeciesAnalysis> analysed = ::AnalyseSample(project, s, points_);
+    int row = 1;
+    for (const SampleSpeciesAnalysis& analysis : analysed) {
+        const TSpeciesRec& species = project.Species[static_cast<std::size_t>(analysis.Species)];
+        const QColor colour = speciesQColor(species.Colour);
+        orvi::ChartSeries* area = a_Graph->addSeries(orvi::SeriesKind::Area);
+        area->setXOrdered(false);
+        area->setColour(colour);
+        area->setTransparency(50);
+        area->setTitle(species.Name);
+        for (int i = analysis.First; i <= analysis.Last; ++i)
+            area->add(points_[static_cast<std::size_t>(i)].x,
+                      points_[static_cast<std::size_t>(i)].y);
+        areaSeries_.push_back(area);
+
+        const TSampleResult& result = analysis.Result;
+        a_Grid->clearRow(row);
+        a_Grid->setCellShade(ColColour, row, Qt::white, colour);
+        a_Grid->setCell(ColName, row, species.Name);
+        a_Grid->setCell(ColStart, row, fixed3(species.StartTime));
+        a_Grid->setCell(ColFinish, row, fixed3(species.FinishTime));
+        a_Grid->setCell(ColRetention, row, fixed3(result.Retention));
+        a_Grid->setCell(ColBaseline, row, fixed3(result.Baseline));
+        a_Grid->setCell(ColSignal, row, fixed3(result.Signal));
+        a_Grid->setCell(ColPeakHeight, row, fixed3(result.PeakHeight));
+        a_Grid->setCell(ColPeakArea, row, fixed3(result.PeakArea));
+        a_Grid->setCell(ColConcentration, row, fixed3(result.Concentration));
+        ++row;
+    }
+    // Rows of species analysed before and left out now would read as results of this sample.
+    for (; row < a_Grid->rowCount(); ++row)
+        a_Grid->clearRow(row);
+    a_Graph->replot();
+}
+
+void AnalysisTab::TabShown() {
+    Project& project = main_.project();
+    if (project.CurrentSample >= 0 && project.CurrentSample < a_SampleList->rowCount())
+        selectRow(project.CurrentSample);
+    emptyResultRows();
+    if (project.StandardCount < 2 || project.SpeciesCount == 0) {
+        removeAreaSeries();
+        return;
+    }
+    // Standards other than the displayed one hold results of the integration times before the
+    // last change until the calibration is rebuilt.
+    if (project.CalibrationStale)
+        if (CalibrationTab* calibration = CalibrationTabOf(main_))
+            calibration->RefreshCalibration();
+    for (int k = 0; k < static_cast<int>(project.Species.size()); ++k)
+        if (project.Species[static_cast<std::size_t>(k)].Complete)
+            FitCalibration(project, k);
+    if (project.SampleCount == 0)
+        return;
+    AnalyseSample(std::clamp(a_SampleList->currentRow(), 0, project.SampleCount - 1));
+}
+
+void AnalysisTab::a_BtnRemoveSelectedClick() {
+    Project& project = main_.project();
+    if (project.SampleCount == 0) {
+        orvi::showError(QStringLiteral("There are no samples to remove."));
+        return;
+    }
+    if (project.SampleCount == 1)
+        removeAreaSeries();
+    if (RemoveSample(std::clamp(a_SampleList->currentRow(), 0, project.SampleCount - 1)))
+        main_.SetModified(true);
+}
+
+bool AnalysisTab::RemoveSample(int row) {
+    Project& project = main_.project();
+    if (row < 0 || row >= project.SampleCount)
+        return false;
+    const QString name = project.Samples[static_cast<std::size_t>(row)].FileName;
+    if (!MoveToWorkingCopy(SamplesFolder(project), name, false)) {
+        orvi::showError(QStringLiteral("Could not remove this sample."));
+        return false;
+    }
+    project.RemoveSampleEntry(row);
+    a_Reading->clear();
+    points_.clear();
+    a_SampleList->removeRow(row);
+    emptyResultRows();
+    if (project.SampleCount > 0) {
+        a_SampleListSelectCell(selectRow(row));
+        return true;
+    }
+    removeAreaSeries();
+    setSampleControlsEnabled(false);
+    labels_.setAll(QString());
+    a_Graph->setTitle(QString());
+    return true;
+}
+
+void AnalysisTab::ClearResults() {
+    removeAreaSeries();
+    emptyResultRows();
+}
+
+void AnalysisTab::ProjectCleared() {
+    removeAreaSeries();
+    a_Reading->clear();
+    points_.clear();
+    a_SampleList->setRowCount(0);
+    a_Grid->setRowCount(static_cast<int>(main_.project().Species.size()) + 1);
+    emptyResultRows();
+    labels_.setAll(QStringLiteral("N/A"));
+    a_Graph->setTitle(QString());
+    setSampleControlsEnabled(false);
+}
+
+void AnalysisTab::ProjectLoaded() {
+    Project& project = main_.project();
+    a_SampleList->setRowCount(project.SampleCount);
+    for (int i = 0; i < project.SampleCount; ++i)
+        a_SampleList->setCell(0, i, project.Samples[static_cast<std::size_t>(i)].FileName);
+    if (project.SampleCount == 0)
+        return;
+    // Displayed on first showing: the loaded project names sample 0 as current already.
+    const int first = 0;
+    project.CurrentSample = -1;
+    selectRow(first);
+    ShowSample(project.Samples[first].FileName, first);
+}
+
+void AnalysisTab::LimitsChanged() {
+    a_Grid->setRowCount(static_cast<int>(main_.project().Species.size()) + 1);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ChromatogramFile.h"
+#include "DisplayedChromatogram.h"
+#include "ProjectTab.h"
+
+#include <QString>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace orvi {
+class Chart;
+class ChartSeries;
+class StringGrid;
+} // namespace orvi
+
+// The "Analysis" page: the open samples, the displayed sample with the peak of every included
+// species shaded, and the species' concentrations read off their calibration lines.
+class AnalysisTab : public ProjectTab {
+    Q_OBJECT
+public:
+    // Columns of the results table.
+    enum Column {
+        ColColour = 0,
+        ColName = 1,
+        ColStart = 2,
+        ColFinish = 3,
+        ColRetention = 4,
+        ColBaseline = 5,
+        ColSignal = 6,
+        ColPeakHeight = 7,
+        ColPeakArea = 8,
+        ColConcentration = 9,
+        ColumnCount = 10
+    };
+
+    explicit AnalysisTab(TMain& main, QWidget* parent = nullptr);
+
+    void ProjectCleared() override;
+    void ProjectLoaded() override;
+    // The analysis refresh: fits every species again and analyses the selected sample.
+    void TabShown() override;
+    void LimitsChanged() override;
+    void AddToolButtons(QToolBar& toolBar) override;
+
+    void a_TBtnAddClick();
+    void a_SampleListSelectCell(int row);
+    // Displays a sample of the project; index -1 for one being added. False when its
+    // chromatogram could not be read.
+    bool ShowSample(const QString& file, int index);
+    void AnalyseSample(int s);
+    void a_BtnRemoveSelectedClick();
+    bool RemoveSample(int row);
+    // The species are gone: no results rows and no shaded peaks.
+    void ClearResults();
+
+    orvi::StringGrid* a_SampleList;
+    orvi::Chart* a_Graph;
+    orvi::ChartSeries* a_Reading;
+    orvi::StringGrid* a_Grid;
+    QLabel* a_LblMethodGain;
+    QLabel* a_LblMethodMode;
+    QLabel* a_LblMethodPump1;
+    QLabel* a_LblMethodPump2;
+    QPushButton* a_BtnRemoveSelected;
+    QToolButton* a_TBtnAdd;
+
+private:
+    void removeAreaSeries();
+    void emptyResultRows();
+    void setSampleControlsEnabled(bool enabled);
+    int selectRow(int row);
+
+    MethodLabelSet labels_;
+    std::vector<orvi::ChromatogramPoint> points_;
+    std::vector<orvi::ChartSeries*> areaSeries_;
+};
