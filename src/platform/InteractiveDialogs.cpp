@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <array>
+#include <vector>
 
 namespace orvi {
 
