@@ -1,6 +1,7 @@
 #include "ProjectNameDialog.h"
 
 #include "ProjectFiles.h"
+#include "SpeciesDefaults.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,8 +18,7 @@ QValidator::State ProjectNameValidator::validate(QString& input, int&) const {
 }
 
 void FillProjectMethods(QComboBox& combo) {
-    combo.addItems({QStringLiteral("Not Specified (Numbered)"), QStringLiteral("Arsenic"),
-                    QStringLiteral("Selenium"), QStringLiteral("Mercury")});
+    combo.addItems(ProjectMethodNames());
     combo.setCurrentIndex(pmNumbered);
 }
 
