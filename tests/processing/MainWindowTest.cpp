@@ -1,13 +1,20 @@
 #include "MainWindowRig.h"
+#include "ProjectTab.h"
+#include "TConfigFrm.h"
 #include "TNewProjectFrm.h"
 #include "TOpenProjectFrm.h"
+#include "TProgressFrm.h"
 #include "TSaveProjectAsFrm.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace {
 
@@ -272,6 +279,99 @@ TEST_F(MainWindowTest, MenuAndPages) {
                  {main->LocateGraphs, "Locate Graphs Directory"}};
     for (const auto& i : items)
         EXPECT_EQ(i.item->text(), i.text);
+}
+
+TEST_F(MainWindowTest, AProjectThatCannotBeSavedIsNotLeft) {
+    writeSavedProject("Soil", {"S1.sgf"});
+    writeSettings("[Length]\r\nStandards=3\r\n");
+    startWith("Soil");
+    addStandard("S2.sgf");
+    // A folder where the new list file would be written makes the save fail.
+    ASSERT_TRUE(QDir().mkpath(ProjectFolder(folder, "Soil") + "Calibration.sc.~new"));
+    main->show();
+    dialogs.expectMessage(MsgKind::Confirmation, SaveQuestion, ModalResult::Yes);
+    dialogs.expectMessageContaining(MsgKind::Error, "could not be saved", ModalResult::OK);
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->project().Modified);
+    EXPECT_TRUE(standardFileExists("Soil", "S2.sgf"));
+    EXPECT_EQ(listedStandards("Soil"), QStringList{"S1.sgf"});
+}
+
+TEST(ProgressFrm, EachItemAdvancesByAWholeShare) {
+    const struct {
+        int items;
+        int steps;
+        int value;
+    } cases[] = {{3, 1, 33}, {3, 3, 99}, {4, 4, 100}, {7, 2, 28}, {150, 100, 0}};
+    TProgressFrm progress;
+    EXPECT_EQ(progress.windowTitle(), "Loading...");
+    for (const auto& c : cases) {
+        progress.Start(c.items);
+        for (int i = 0; i < c.steps; ++i)
+            progress.Step();
+        EXPECT_EQ(progress.ProgressBar1->value(), c.value) << c.items << " items";
+        EXPECT_FALSE(progress.Cancelled());
+    }
+    progress.btnCancel->click();
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_FALSE(progress.isVisible());
+    progress.Start(2);
+    EXPECT_FALSE(progress.Cancelled()) << "a new loop starts uncancelled";
+}
+
+// Page contents that record what the window asks of them.
+class RecordingTab : public ProjectTab {
+public:
+    using ProjectTab::ProjectTab;
+    QStringList calls;
+    QToolBar* toolBar = nullptr;
+
+    void ProjectCleared() override { calls << "cleared"; }
+    void ProjectLoaded() override { calls << "loaded"; }
+    void TabShown() override { calls << "shown"; }
+    void LimitsChanged() override {
+        calls << QStringLiteral("limits %1").arg(main_.project().Species.size());
+    }
+    void AddToolButtons(QToolBar& bar) override { toolBar = &bar; }
+};
+
+TEST_F(MainWindowTest, PageContentsFollowTheProjectAndThePages) {
+    writeSavedProject("Soil", {"S1.sgf"});
+    main = std::make_unique<RestartCountingMain>(folder);
+    auto* standards = new RecordingTab(*main);
+    auto* calibration = new RecordingTab(*main);
+    main->SetTabContent(main->TabStandards, standards);
+    main->SetTabContent(main->TabCalibration, calibration);
+    EXPECT_EQ(standards->toolBar, main->s_ToolBar);
+    EXPECT_EQ(calibration->toolBar, main->c_ToolBar);
+    EXPECT_EQ(main->TabContent(main->TabCalibration), calibration);
+    EXPECT_EQ(main->TabContent(main->TabSamples), nullptr);
+
+    modals.expect<TProjectFrm>([](TProjectFrm& dialog) {
+        dialog.p_Recent->setCurrentRow(0);
+        dialog.p_Reopen->click();
+    });
+    ASSERT_TRUE(main->RunStartupDialog());
+    main->show();
+    EXPECT_EQ(standards->calls, (QStringList{"cleared", "loaded", "shown"}));
+    EXPECT_EQ(calibration->calls, (QStringList{"cleared", "loaded"}));
+
+    standards->calls.clear();
+    calibration->calls.clear();
+    main->PageControl1->setCurrentWidget(main->TabCalibration);
+    main->PageControl1->setCurrentWidget(main->TabSamples);
+    main->PageControl1->setCurrentWidget(main->TabStandards);
+    EXPECT_EQ(standards->calls, QStringList{"shown"});
+    EXPECT_EQ(calibration->calls, QStringList{"shown"});
+
+    standards->calls.clear();
+    modals.expect<TConfigFrm>([](TConfigFrm& dialog) {
+        dialog.SpinEdit1->setValue(3);
+        dialog.btnSave->click();
+    });
+    main->Configuration1Click();
+    EXPECT_EQ(standards->calls, QStringList{"limits 3"});
 }
 
 } // namespace
