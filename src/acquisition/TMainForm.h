@@ -165,7 +165,7 @@ public:
     void EndRun(bool stoppedByUser);
     // Running mean of the last `count` readings, in 32-bit floats.
     float AverageReading(int count, float reading);
-    double RunStart = 0;        // days since 30 December 1899
+    double RunStart = 0; // days since 30 December 1899
     QPointer<TGraphForm> runWindow;
 
     // --- frame (TMainForm.cpp) ------------------------------------------------------------
@@ -203,4 +203,5 @@ private:
     QPointer<TDlgPleaseWait> applyingDialog_;
     bool shown_ = false;
     bool closing_ = false;
+    int initialisations_ = 0;
 };

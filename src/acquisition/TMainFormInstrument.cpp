@@ -76,9 +76,13 @@ void TMainForm::InitialiseInstrument() {
     initialisingDialog_ = wait.get();
     setEnabled(false);
     panel().SetEnabled(true);
+    const int generation = ++initialisations_;
 
     int status = 3;
     if (!AuralisInstNonVis1.ResetInstrument()) {
+        // The failed reset offered Retry; a retried initialisation has decided the state.
+        if (initialisations_ != generation)
+            return;
         panel().SetEnabled(false);
         setEnabled(true);
     } else {

@@ -79,12 +79,20 @@ void TMainForm::ShowSettings(const QString& group) {
         if (ChromatogramView* view = activeChromatogram())
             view->applyScale(settings.scale, settings.analysisTime);
     } else if (group == "communication") {
+        // Only what changes is passed on: each change reconfigures the open line.
         const orvi::CommunicationSettings& c = settings.communication;
-        AuralisInstNonVis1.SetPortNumber(orvi::comPortNumber(c.comPort));
-        AuralisInstNonVis1.SetBaudRate(c.baudRate);
-        AuralisInstNonVis1.SetDataBits(c.dataBits);
-        AuralisInstNonVis1.SetStopBits(c.stopBits);
-        AuralisInstNonVis1.SetParity(c.parity);
+        TAuralisInstNonVisTwo& d = AuralisInstNonVis1;
+        const int number = orvi::comPortNumber(c.comPort);
+        if (d.PortNumber() != number)
+            d.SetPortNumber(number);
+        if (d.BaudRate() != c.baudRate)
+            d.SetBaudRate(c.baudRate);
+        if (d.DataBits() != c.dataBits)
+            d.SetDataBits(c.dataBits);
+        if (d.StopBits() != c.stopBits)
+            d.SetStopBits(c.stopBits);
+        if (d.Parity() != c.parity)
+            d.SetParity(c.parity);
     } else {
         frmMethod->cbxAutoApply->setChecked(settings.applySettingsDirect);
     }

@@ -1,0 +1,230 @@
+#include "IniFile.h"
+#include "OrviRig.h"
+#include "TfrmMethod.h"
+
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace orvi;
+using Model = DetectorSimulator::Model;
+
+namespace {
+
+const QString kMethodsMissing = ".lib-file does not exist, there are currently no methods saved";
+
+} // namespace
+
+using MainFormStartup = OrviRig;
+
+TEST_F(MainFormStartup, noSettingsFile_defaultsAndMissingCom1Reported) {
+    dialogs.expectMessage(MsgKind::Error,
+                          "COM1 does not exist on this computer\r\n"
+                          "Use Instrument Setup to select another COM-port",
+                          ModalResult::OK, mbOK);
+    start();
+
+    EXPECT_EQ(form->currentType(), ADovrel_HPLC);
+    EXPECT_EQ(form->settings.communication,
+              (CommunicationSettings{"COM1", 2400, 7, 2, Parity::pNone}));
+    EXPECT_EQ(form->settings.analysisTime, 15);
+    EXPECT_EQ(form->frmMethod->ebxAnalysisTime->value(), 15);
+    EXPECT_EQ(form->settings.filterFactor, 1);
+    EXPECT_TRUE(form->frmMethod->cbxAutoApply->isChecked());
+    EXPECT_TRUE(form->portProblem);
+    EXPECT_FALSE(form->panel().Enabled());
+    EXPECT_FALSE(form->InitializeInstrumentTimer.isActive());
+    // Control states after showing.
+    EXPECT_FALSE(form->btnApplySettings->isEnabled());
+    EXPECT_FALSE(form->MitemApplySettings->isEnabled());
+    for (QWidget* w : {form->btnStart, form->btnStop, form->btnGraphSettings, form->btnXlsExport,
+                       form->btnTurnOffInstrument, form->btnSetIdleMode, form->btnMainNotes})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(form->MitemSaveChromatogram->isVisible());
+    EXPECT_FALSE(form->frmMethod->speFilter->isEnabled());
+    EXPECT_EQ(form->currentMethodPath, "untitled");
+    EXPECT_EQ(form->methodSavePath, "dummy");
+    // The autosampler program is not beside the test program.
+    EXPECT_FALSE(form->btnAutoOrvi->isEnabled());
+    EXPECT_EQ(form->request.code, 11);
+}
+
+TEST_F(MainFormStartup, frame_captionSizeToolbarAndMenusAsDocumented) {
+    dialogs.expectMessageContaining(MsgKind::Error, "does not exist", ModalResult::OK);
+    start();
+    EXPECT_EQ(form->windowTitle(), "ORVI");
+    EXPECT_EQ(form->minimumSize(), QSize(645, 500));
+
+    const struct {
+        const char* name;
+        const char* tip;
+        const char* longHint;
+    } buttons[] = {
+        {"btnExit", "Exit", "Exit Application"},
+        {"btnNew", "New", "New Chromatogram"},
+        {"btnGraphSettings", "Edit", "Edit Chromatogram settings"},
+        {"btnMainNotes", "Add", "Add Notes to method"},
+        {"btnXlsExport", "Export", "Export data to Excel"},
+        {"ToolButton6", "Tile", "Tile Windows"},
+        {"ToolButton7", "Cascade", "Cascade Windows"},
+        {"btnStart", "Start", "Start Plotting"},
+        {"btnStop", "Stop", "Stop Plotting"},
+        {"btnInstrumentSetup", "Setup", "Instrument Setup"},
+        {"btnSetIdleMode", "Set Idle mode", "Set Idle mode"},
+        {"btnTurnOffInstrument", "Turn Off", "Turn Off Instrument"},
+        {"btnApplySettings", "Apply Method", "Apply Method Setttings"},
+        {"btnAutoOrvi", "Launch AutoORVI", "Launch AutoORVI"},
+    };
+    QStringList order;
+    for (QAction* a : form->ToolBar1->actions())
+        if (QWidget* w = form->ToolBar1->widgetForAction(a); w && !a->isSeparator())
+            order << w->objectName();
+    QStringList expectedOrder;
+    for (const auto& b : buttons) {
+        expectedOrder << b.name;
+        auto* w = form->findChild<QToolButton*>(b.name);
+        ASSERT_NE(w, nullptr) << b.name;
+        EXPECT_EQ(w->toolTip(), b.tip) << b.name;
+        EXPECT_EQ(w->statusTip(), b.longHint) << b.name;
+    }
+    EXPECT_EQ(order, expectedOrder);
+
+    const auto captions = [](QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << (a->isSeparator() ? "-" : a->text());
+        return out;
+    };
+    QList<QMenu*> menus;
+    for (QAction* a : form->menuBar()->actions())
+        menus << a->menu();
+    ASSERT_EQ(menus.size(), 5);
+    EXPECT_EQ(captions(menus[0]),
+              QStringList({"&New", "&Open...", "&Save...", "&Print...", "-", "E&xit"}));
+    EXPECT_EQ(captions(menus[0]->actions()[2]->menu()),
+              QStringList({"&Method", "&Chromatogram", "&Chromatogram As (*.bmp)"}));
+    EXPECT_EQ(captions(menus[1]), QStringList({"Start", "Stop", "-", "Setup Intrument", "-",
+                                               "Export to Excel", "Apply Method Setttings"}));
+    EXPECT_EQ(captions(menus[2]), QStringList({"&ToolBar", "&Method"}));
+    EXPECT_EQ(captions(menus[3]), QStringList({"&Tile", "&Cascade", "&Arrange icons",
+                                               "&Minimise All", "&Restore All"}));
+    EXPECT_EQ(captions(menus[4]), QStringList({"About"}));
+    EXPECT_EQ(menus[0]->title(), "&File");
+    EXPECT_EQ(menus[1]->title(), "Tools");
+}
+
+TEST_F(MainFormStartup, goodPort_identificationDecidesTypeAndControls) {
+    const struct {
+        Model model;
+        bool usable;
+        TInstrumentType type;
+        const char* error;
+        int status;
+    } cases[] = {
+        {Model::SecondType, true, ATamsolan_HPLC, nullptr, 1},
+        {Model::FirstType, true, ADovrel_HPLC, nullptr, 1},
+        {Model::FirstTypeWithOption, true, ADovrel_HPLC, nullptr, 1},
+        {Model::Unusable, false, ADovrel_HPLC, "Instrument cannot be used in this application", 3},
+        {Model::Silent, false, ADovrel_HPLC, "Reply from instrument is not valid. Check instrument",
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.model));
+        sim = std::make_unique<DetectorSimulator>();
+        sim->setReadingsPerSecond(0);
+        PortMap::write(path("comports.ini"), {{kComNumber, sim->devicePath()}});
+        writeSimulatorSettings();
+        if (c.usable)
+            dialogs.expectMessage(MsgKind::Warning, kMethodsMissing, ModalResult::OK);
+        else
+            dialogs.expectMessage(MsgKind::Error, c.error, ModalResult::OK, mbOK);
+        startInitialised(c.model);
+        dialogs.verify();
+
+        EXPECT_EQ(form->panel().Enabled(), c.usable);
+        EXPECT_EQ(form->request.code, c.status);
+        EXPECT_EQ(form->btnTurnOffInstrument->isEnabled(), c.usable);
+        EXPECT_EQ(form->frmMethod->ebxAnalysisTime->isEnabled(), c.usable);
+        EXPECT_EQ(form->btnMainNotes->isEnabled(), c.usable);
+        if (c.usable) {
+            EXPECT_EQ(form->currentType(), c.type);
+            // The initial apply reached the detector: the filter factor it holds is ours.
+            EXPECT_EQ(sim->filterFactor(), 1);
+        }
+        form.reset();
+    }
+}
+
+TEST_F(MainFormStartup, busyPort_reportedWithTheStartupText) {
+    writeSimulatorSettings();
+    ComPort other;
+    other.setComNumber(kComNumber);
+    other.open();
+    dialogs.expectMessage(MsgKind::Error,
+                          "COM7is in use by an other instrument\r\n"
+                          "Use Instrument Setup to select another COM-port",
+                          ModalResult::OK);
+    start();
+    EXPECT_TRUE(form->portProblem);
+    EXPECT_FALSE(form->panel().Enabled());
+}
+
+TEST_F(MainFormStartup, comPortWithoutNumber_reportedAndWindowStillUsable) {
+    writeFile("chrom.ini", "[Instrument Communication Settings]\r\nComPort=serial\r\n");
+    dialogs.expectMessageContaining(MsgKind::Error, "is not a valid integer value",
+                                    ModalResult::OK);
+    start();
+    EXPECT_TRUE(form->portProblem);
+    EXPECT_FALSE(form->btnStart->isEnabled());
+    EXPECT_EQ(form->currentMethodPath, "untitled");
+}
+
+TEST_F(MainFormStartup, close_writesOnlyTheCurrentTypesSectionAndTheLine) {
+    writeFile("chrom.ini", "[ATamsolan]\r\nGain=3\r\nPump1=77\r\nFilterFactor=9\r\n"
+                           "[Instrument Communication Settings]\r\nInstrumentType=Adovrel_HPLC\r\n"
+                           "ComPort=COM1\r\n[ADovrel]\r\nGain=1\r\nAnalysisTime=20\r\n");
+    dialogs.expectMessageContaining(MsgKind::Error, "does not exist", ModalResult::OK);
+    start();
+    EXPECT_EQ(form->settings.analysisTime, 20);
+    form->panel().SetPump1(35);
+    form->close();
+
+    const IniFile ini(path("chrom.ini"));
+    EXPECT_EQ(ini.readInteger("ADovrel", "Pump1", -1), 35);
+    EXPECT_EQ(ini.readInteger("ADovrel", "AnalysisTime", -1), 20);
+    EXPECT_EQ(ini.readInteger("ATamsolan", "Gain", -1), 3);
+    EXPECT_EQ(ini.readInteger("ATamsolan", "Pump1", -1), 77);
+    EXPECT_FALSE(ini.valueExists("ATamsolan", "AnalysisTime"));
+    EXPECT_EQ(ini.readString("Instrument Communication Settings", "BaudRate", ""), "2400");
+    EXPECT_EQ(ini.readString("Application Settings", "ApplySettingsDirect", ""), "1");
+    EXPECT_EQ(form->request.code, 10);
+}
+
+TEST_F(MainFormStartup, closeWhileRunning_refusedWhateverTheAnswer) {
+    dialogs.expectMessageContaining(MsgKind::Error, "does not exist", ModalResult::OK);
+    start();
+    form->running = true;
+    dialogs.expectMessage(MsgKind::Error, "Currently running analysis\n\r press stop first!",
+                          ModalResult::OK, mbOK);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(QFile::exists(path("chrom.ini")));
+}
+
+TEST_F(MainFormStartup, methodWindow_closingMinimisesAndClearsTheViewMark) {
+    dialogs.expectMessageContaining(MsgKind::Error, "does not exist", ModalResult::OK);
+    start();
+    QMdiSubWindow* frame = form->mdiArea->subWindowList().front();
+    frame->close();
+    EXPECT_TRUE(frame->isMinimized());
+    EXPECT_EQ(form->mdiArea->subWindowList().size(), 1);
+    EXPECT_FALSE(form->MitemViewMethod->isChecked());
+    form->MitemViewMethod->trigger();
+    EXPECT_TRUE(form->MitemViewMethod->isChecked());
+    EXPECT_FALSE(frame->isMinimized());
+}
