@@ -325,7 +325,12 @@ bool CopyProjectFolder(const QString& programFolder, const QString& from, const 
         return false;
     fs::copy(toPath(ProjectFolder(programFolder, from)), target, fs::copy_options::recursive,
              error);
-    return !error;
+    if (!error)
+        return true;
+    // A half copy would hold the new name without being a project.
+    std::error_code ignored;
+    fs::remove_all(target, ignored);
+    return false;
 }
 
 QStringList ListProjects(const QString& programFolder) {

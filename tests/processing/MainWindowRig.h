@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../acquisition/ModalScript.h"
 #include "ChromatogramFixture.h"
 #include "Integration.h"
+#include "ModalScript.h"
 #include "ProcessingTabs.h"
 #include "ProjectFiles.h"
 #include "ScriptedDialogs.h"

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
+#include <sys/stat.h>
 
 namespace {
 
@@ -228,6 +229,29 @@ TEST_F(MainWindowTest, SaveAsLeavesTheOldProjectAsLastSaved) {
     EXPECT_TRUE(standardFileExists("New", "S2.sgf"));
     EXPECT_FALSE(main->project().Modified);
     EXPECT_FALSE(main->SaveProject->isEnabled());
+}
+
+TEST_F(MainWindowTest, FailedCopyOfSaveAsChangesNothing) {
+    writeSavedProject("Old", {"S1.sgf"});
+    writeSettings("[Length]\r\nStandards=3\r\n");
+    startWith("Old");
+    addStandard("S2.sgf");
+    // A named pipe in the project folder is no file a copy can take.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ProjectFolder(folder, "Old") + "pipe").constData(), 0600),
+              0);
+    dialogs.expectMessage(MsgKind::Error, "Could not copy the project directory.", ModalResult::OK,
+                          orvi::mbOK);
+    modals.expect<TSaveProjectAsFrm>([](TSaveProjectAsFrm& dialog) {
+        dialog.NameEdit().setText("New");
+        dialog.sa_Save->click();
+    });
+    main->SaveProjectAs1Click();
+    EXPECT_EQ(main->windowTitle(), "ORVI Calc - Project: Old");
+    EXPECT_EQ(main->project().ProjectName, "Old");
+    EXPECT_TRUE(main->project().Modified);
+    EXPECT_TRUE(standardFileExists("Old", "S2.sgf"));
+    EXPECT_EQ(listedStandards("Old"), QStringList{"S1.sgf"});
+    EXPECT_FALSE(QDir(ProjectFolder(folder, "New")).exists()) << "no half copy is left";
 }
 
 TEST_F(MainWindowTest, SaveAsCancelledChangesNothing) {
