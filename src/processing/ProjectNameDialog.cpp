@@ -12,7 +12,7 @@
 
 QValidator::State ProjectNameValidator::validate(QString& input, int&) const {
     for (const QChar c : input)
-        if (QStringLiteral("\"*/:<>?\\|").contains(c))
+        if (c.unicode() < 0x20 || QStringLiteral("\"*/:<>?\\|").contains(c))
             return Invalid;
     return Acceptable;
 }

@@ -13,7 +13,7 @@ class QFormLayout;
 class QVBoxLayout;
 
 // Refuses, as they are typed or pasted, the characters a folder name may not hold on the
-// systems the projects are shared with: " * / : < > ? \ |
+// systems the projects are shared with: " * / : < > ? \ | and control characters.
 class ProjectNameValidator : public QValidator {
 public:
     using QValidator::QValidator;

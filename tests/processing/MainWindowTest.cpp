@@ -72,6 +72,8 @@ TEST_F(MainWindowTest, StartupNameCheckKeepsTheDialogOpenUntilANewNameIsGiven) {
         dialog.NameEdit().clear();
         typeText(dialog.NameEdit(), "Riv\"e*r/: <W>a?t\\e|r");
         EXPECT_EQ(dialog.NameEdit().text(), "River Water");
+        dialog.NameEdit().insert("\tTab");
+        EXPECT_EQ(dialog.NameEdit().text(), "River Water") << "pasted control characters";
         dialog.p_Method->setCurrentIndex(2);
         dialog.p_Create->click();
     });
