@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <qcustomplot.h>
 
 namespace orvi {
@@ -172,6 +173,30 @@ int ChartSeries::add(double x, double y, const QString& label) {
     ys_.insert(ys_.begin() + index, y);
     rebuildGraph();
     return index;
+}
+
+void ChartSeries::setPoints(std::vector<double> xs, std::vector<double> ys) {
+    ys.resize(xs.size());
+    if (xOrdered_ && !std::is_sorted(xs.begin(), xs.end())) {
+        std::vector<std::size_t> order(xs.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&xs](std::size_t a, std::size_t b) { return xs[a] < xs[b]; });
+        std::vector<double> sortedX, sortedY;
+        sortedX.reserve(xs.size());
+        sortedY.reserve(ys.size());
+        for (std::size_t i : order) {
+            sortedX.push_back(xs[i]);
+            sortedY.push_back(ys[i]);
+        }
+        xs.swap(sortedX);
+        ys.swap(sortedY);
+    }
+    xs_ = std::move(xs);
+    ys_ = std::move(ys);
+    labels_.clear();
+    sorted_ = std::is_sorted(xs_.begin(), xs_.end());
+    rebuildGraph();
 }
 
 void ChartSeries::setX(int index, double x) {

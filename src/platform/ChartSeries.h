@@ -70,6 +70,9 @@ public:
     QString label(int index) const;
     // Returns the index the point got. Appending at or after the last X costs constant time.
     int add(double x, double y, const QString& label = {});
+    // Replaces all points at once in one pass, however many (a whole chromatogram); ys is
+    // taken to the length of xs. An X-ordered series sorts them by X, equal X in given order.
+    void setPoints(std::vector<double> xs, std::vector<double> ys);
     void setX(int index, double x);
     void setY(int index, double y);
     void clear();

@@ -243,9 +243,12 @@ void AnalysisTab::AnalyseSample(int s) {
         area->setColour(colour);
         area->setTransparency(50);
         area->setTitle(species.Name);
-        for (int i = analysis.First; i <= analysis.Last; ++i)
-            area->add(points_[static_cast<std::size_t>(i)].x,
-                      points_[static_cast<std::size_t>(i)].y);
+        std::vector<double> xs, ys;
+        for (int i = analysis.First; i <= analysis.Last; ++i) {
+            xs.push_back(points_[static_cast<std::size_t>(i)].x);
+            ys.push_back(points_[static_cast<std::size_t>(i)].y);
+        }
+        area->setPoints(std::move(xs), std::move(ys));
         areaSeries_.push_back(area);
 
         const TSampleResult& result = analysis.Result;

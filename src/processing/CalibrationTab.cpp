@@ -144,12 +144,16 @@ void CalibrationTab::RefreshCalibration() {
         TProgressFrm& progress = main_.ProgressFrm();
         progress.Start(project.StandardCount);
         main_.PauseMilliseconds(50);
-        // Displaying each standard integrates every species on it; the last stays displayed.
+        // Every species is integrated on every standard in turn; the last stays displayed.
         if (StandardsTab* standards = StandardsTabOf(main_)) {
-            for (int i = 0; i < project.StandardCount; ++i) {
-                standards->ShowStandard(project.Standards[static_cast<std::size_t>(i)].FileName, i);
+            const int last = project.StandardCount - 1;
+            for (int i = 0; i < last; ++i) {
+                standards->IntegrateStandard(i);
                 progress.Step();
             }
+            standards->ShowStandard(project.Standards[static_cast<std::size_t>(last)].FileName,
+                                    last);
+            progress.Step();
         }
         progress.Finish();
 

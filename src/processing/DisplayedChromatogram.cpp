@@ -26,10 +26,15 @@ std::optional<orvi::ChromatogramData> readDisplayedChromatogram(const QString& p
 }
 
 void fillReadingSeries(orvi::ChartSeries& reading, const orvi::ChromatogramData& data) {
-    reading.clear();
+    std::vector<double> xs, ys;
+    xs.reserve(data.points.size());
+    ys.reserve(data.points.size());
+    for (const orvi::ChromatogramPoint& point : data.points) {
+        xs.push_back(point.x);
+        ys.push_back(point.y);
+    }
     reading.setXOrdered(false);
-    for (const orvi::ChromatogramPoint& point : data.points)
-        reading.add(point.x, point.y);
+    reading.setPoints(std::move(xs), std::move(ys));
 }
 
 void MethodLabelSet::show(const orvi::ChromatogramData& data) const {

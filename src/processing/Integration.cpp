@@ -37,6 +37,23 @@ int LastPointNotLaterThan(ChromatogramPoints points, double time) {
     return found;
 }
 
+bool RisesInTime(ChromatogramPoints points) {
+    return std::adjacent_find(points.begin(), points.end(), [](const auto& a, const auto& b) {
+               return !(a.x <= b.x);
+           }) == points.end();
+}
+
+int LastPointNotLaterThan(ChromatogramPoints points, double time, bool risesInTime) {
+    if (!risesInTime)
+        return LastPointNotLaterThan(points, time);
+    // Also covers a NaN time, which no point is "not later than".
+    if (points.empty() || !(points.front().x <= time))
+        return 0;
+    const auto after = std::upper_bound(points.begin(), points.end(), time,
+                                        [](double t, const auto& point) { return t < point.x; });
+    return static_cast<int>(after - points.begin()) - 1;
+}
+
 PeakSum SumPeak(ChromatogramPoints points, int first, int last) {
     PeakSum peak;
     peak.Peak = first;
@@ -121,15 +138,16 @@ StandardIntegration IntegrateStandardSpecies(Project& project, int standard, int
 void ShowStandardSpecies(Project& project, int standard, ChromatogramPoints points) {
     if (project.SpeciesCount <= 0 || points.empty())
         return;
+    const bool rising = RisesInTime(points);
     for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
         TSpeciesRec& species = project.Species[k];
         if (!species.Started)
             continue;
-        const int s = LastPointNotLaterThan(points, species.StartTime);
+        const int s = LastPointNotLaterThan(points, species.StartTime, rising);
         species.StartSignal = Y(points, s);
         if (!species.Complete)
             continue;
-        const int f = LastPointNotLaterThan(points, species.FinishTime);
+        const int f = LastPointNotLaterThan(points, species.FinishTime, rising);
         species.FinishSignal = Y(points, f);
         IntegrateStandardSpecies(project, standard, k, s, f, points);
     }
@@ -138,12 +156,13 @@ void ShowStandardSpecies(Project& project, int standard, ChromatogramPoints poin
 void RebuildSpecies(Project& project, int standard, ChromatogramPoints points) {
     if (points.empty())
         return;
+    const bool rising = RisesInTime(points);
     for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
         TSpeciesRec& species = project.Species[k];
         if (!species.Complete)
             continue;
-        species.StartIndex = LastPointNotLaterThan(points, species.StartTime);
-        species.FinishIndex = LastPointNotLaterThan(points, species.FinishTime);
+        species.StartIndex = LastPointNotLaterThan(points, species.StartTime, rising);
+        species.FinishIndex = LastPointNotLaterThan(points, species.FinishTime, rising);
         species.StartSignal = Y(points, species.StartIndex);
         species.FinishSignal = Y(points, species.FinishIndex);
         IntegrateStandardSpecies(project, standard, k, species.StartIndex, species.FinishIndex,

@@ -15,6 +15,12 @@ using ChromatogramPoints = std::span<const orvi::ChromatogramPoint>;
 // taken in file order without assuming that X rises.
 int LastPointNotLaterThan(ChromatogramPoints points, double time);
 
+// Whether X never falls from one point to the next, as in every recorded run (no NaN).
+bool RisesInTime(ChromatogramPoints points);
+// The same answer, found by bisection when the caller knows the points rise in time, so that
+// the many searches over one chromatogram cost one pass over it.
+int LastPointNotLaterThan(ChromatogramPoints points, double time, bool risesInTime);
+
 // The points first..last inclusive, summed. Peak is the first point of the highest signal;
 // when last < first nothing is summed and the peak is `first`. Precondition: both indexes lie
 // within the points.

@@ -9,10 +9,13 @@ double SampleConcentration(double response, double slope, double intercept) {
     return std::isfinite(concentration) ? concentration : 0;
 }
 
-SampleSpeciesAnalysis AnalyseSampleSpecies(const TSpeciesRec& species, ChromatogramPoints points) {
+namespace {
+
+SampleSpeciesAnalysis analyseSpecies(const TSpeciesRec& species, ChromatogramPoints points,
+                                     bool rising) {
     SampleSpeciesAnalysis analysis;
-    analysis.First = LastPointNotLaterThan(points, species.StartTime);
-    analysis.Last = LastPointNotLaterThan(points, species.FinishTime);
+    analysis.First = LastPointNotLaterThan(points, species.StartTime, rising);
+    analysis.Last = LastPointNotLaterThan(points, species.FinishTime, rising);
     const auto& first = points[static_cast<std::size_t>(analysis.First)];
     const auto& last = points[static_cast<std::size_t>(analysis.Last)];
 
@@ -34,17 +37,24 @@ SampleSpeciesAnalysis AnalyseSampleSpecies(const TSpeciesRec& species, Chromatog
     return analysis;
 }
 
+} // namespace
+
+SampleSpeciesAnalysis AnalyseSampleSpecies(const TSpeciesRec& species, ChromatogramPoints points) {
+    return analyseSpecies(species, points, RisesInTime(points));
+}
+
 std::vector<SampleSpeciesAnalysis> AnalyseSample(Project& project, int s,
                                                  ChromatogramPoints points) {
     std::vector<SampleSpeciesAnalysis> analysed;
     if (points.empty())
         return analysed;
     auto& results = project.Samples.at(static_cast<std::size_t>(s)).Results;
+    const bool rising = RisesInTime(points);
     for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
         const TSpeciesRec& species = project.Species[k];
         if (!species.Complete || !species.Included)
             continue;
-        SampleSpeciesAnalysis analysis = AnalyseSampleSpecies(species, points);
+        SampleSpeciesAnalysis analysis = analyseSpecies(species, points, rising);
         analysis.Species = k;
         results.at(static_cast<std::size_t>(k)) = analysis.Result;
         analysed.push_back(analysis);

@@ -292,6 +292,7 @@ void StandardsTab::showDisplayedChromatogram(const orvi::ChromatogramData& data)
     s_Graph->setTitle(data.title);
     fillReadingSeries(*s_Reading, data);
     points_ = data.points;
+    pointsRise_ = RisesInTime(points_);
     labels_.show(data);
     s_Graph->replot();
 }
@@ -320,6 +321,19 @@ bool StandardsTab::ShowStandard(const QString& file, int index) {
         for (int k = 0; k < static_cast<int>(speciesSeries_.size()); ++k)
             fillSpeciesRow(k, false);
     }
+    return true;
+}
+
+bool StandardsTab::IntegrateStandard(int index) {
+    Project& project = main_.project();
+    if (index < 0 || index >= project.StandardCount)
+        return false;
+    const auto data = readDisplayedChromatogram(
+        StandardsFolder(project) + project.Standards[static_cast<std::size_t>(index)].FileName);
+    if (!data)
+        return false;
+    project.CurrentStandard = index;
+    ShowStandardSpecies(project, index, data->points);
     return true;
 }
 
@@ -480,10 +494,12 @@ void StandardsTab::fillSpeciesRow(int k, bool placedIndexes) {
     // The integrated range: the species' own point indexes after placing, dragging or
     // choosing a baseline; the last points not later than its times after a change of standard.
     const int size = static_cast<int>(points_.size());
-    const int first = placedIndexes ? std::clamp(species.StartIndex, 0, size - 1)
-                                    : LastPointNotLaterThan(points_, species.StartTime);
-    const int last = placedIndexes ? std::clamp(species.FinishIndex, 0, size - 1)
-                                   : LastPointNotLaterThan(points_, species.FinishTime);
+    const int first = placedIndexes
+                          ? std::clamp(species.StartIndex, 0, size - 1)
+                          : LastPointNotLaterThan(points_, species.StartTime, pointsRise_);
+    const int last = placedIndexes
+                         ? std::clamp(species.FinishIndex, 0, size - 1)
+                         : LastPointNotLaterThan(points_, species.FinishTime, pointsRise_);
     fillResultColumns(k, points_[static_cast<std::size_t>(first)].x,
                       points_[static_cast<std::size_t>(last)].x);
     s_Grid->setCell(ColBaselineType, row, species.BaselineType);

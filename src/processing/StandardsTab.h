@@ -56,6 +56,9 @@ public:
     // Displays a standard of the project; index -1 for one being added. False when its
     // chromatogram could not be read.
     bool ShowStandard(const QString& file, int index);
+    // Integrates every species on a standard as displaying it does, without drawing it: for
+    // passes over many standards of which only the last stays displayed.
+    bool IntegrateStandard(int index);
     // A click on point i of the displayed chromatogram places an integration point.
     void s_ReadingClick(int i);
     // Integration point d (0 start, 1 finish) of species k was dragged; it settles on the
@@ -113,6 +116,7 @@ private:
 
     MethodLabelSet labels_;
     std::vector<orvi::ChromatogramPoint> points_;
+    bool pointsRise_ = true; // points_ never fall in time: searches may bisect
     std::vector<orvi::ChartSeries*> speciesSeries_; // entry k draws species k
     QString nameBeforeEdit_;                        // of the row being renamed
     int renamingRow_ = -1;
