@@ -1,5 +1,8 @@
+#include "../acquisition/ModalScript.h"
+#include "TOpenProjectFrm.h"
 #include "TabsRig.h"
 
+#include <QListWidget>
 #include <QMenu>
 
 using namespace orvi;
@@ -314,6 +317,51 @@ TEST_F(StandardsTabTest, RemovingAStandardShowsTheOneMovedIntoItsRow) {
     EXPECT_EQ(project().CurrentStandard, 1);
     EXPECT_EQ(standards->s_Graph->title(), "Run S3.sgf");
     EXPECT_EQ(cell(Col::ColPeakArea, 1), "3.000");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StandardsTabTest, AReopenedProjectShowsItsSpeciesOnTheFirstStandard) {
+    addStandards({graph("S1.sgf", 1), graph("S2.sgf", 2)});
+    placeSpecies(PeakAStart, PeakAFinish);
+    placeSpecies(PeakBStart, PeakBFinish);
+    chooseBaselineType(2, "0");
+    applyConcentration("2");
+    selectStandard(0);
+    applyConcentration("1");
+    standards->s_Grid->setCurrentCell(1, Col::ColIncluded);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(standards->s_Grid, &space);
+    main->SaveProjectClick();
+    ASSERT_FALSE(project().Modified);
+
+    ModalScript modals;
+    modals.expect<TOpenProjectFrm>([](TOpenProjectFrm& dialog) {
+        const auto items = dialog.op_Projects->findItems("Test", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        dialog.op_Projects->setCurrentItem(items.front());
+        dialog.op_Open->click();
+    });
+    main->OpenProject1Click();
+
+    ASSERT_EQ(project().SpeciesCount, 2);
+    EXPECT_EQ(standards->s_SampleList->rowCount(), 2);
+    EXPECT_EQ(standards->s_Graph->title(), "Run S1.sgf");
+    EXPECT_EQ(standards->s_Graph->seriesCount(), 3);
+    EXPECT_FALSE(standards->s_Grid->isChecked(Col::ColIncluded, 1));
+    EXPECT_TRUE(standards->s_Grid->isChecked(Col::ColIncluded, 2));
+    // On S1 (c = 1) peak B still borrows A's baseline of 1: area (25 - 5) / 4.
+    EXPECT_EQ(rowText(*standards, 1), (QStringList{"0", "2.000", "3.000", "2.500", "1.000", "3.000",
+                                                   "2.000", "1.000", "1", "Average"}));
+    EXPECT_EQ(rowText(*standards, 2), (QStringList{"1", "5.000", "6.000", "5.500", "1.000", "7.000",
+                                                   "6.000", "5.000", "1", "0"}));
+    EXPECT_TRUE(standards->s_TBtnPoints->isEnabled());
+
+    showPage(main->TabCalibration);
+    ASSERT_EQ(calibration->c_SampleList->rowCount(), 1);
+    EXPECT_EQ(calibration->c_SampleList->cell(0, 0), "1");
 }
 
 } // namespace
