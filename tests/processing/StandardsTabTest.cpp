@@ -1,4 +1,4 @@
-#include "../acquisition/ModalScript.h"
+#include "ModalScript.h"
 #include "TOpenProjectFrm.h"
 #include "TabsRig.h"
 
