@@ -3,10 +3,12 @@
 #include "TfrmMethod.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -227,4 +229,70 @@ TEST_F(MainFormStartup, methodWindow_closingMinimisesAndClearsTheViewMark) {
     form->MitemViewMethod->trigger();
     EXPECT_TRUE(form->MitemViewMethod->isChecked());
     EXPECT_FALSE(frame->isMinimized());
+}
+
+TEST_F(MainFormStartup, unreadableSettingsFile_startsWithTheDefaults) {
+    const struct {
+        const char* name;
+        void (*prepare)(const QString& path);
+    } cases[] = {
+        {"a folder in its place", [](const QString& p) { QDir().mkpath(p); }},
+        {"binary rubbish",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray("\x00\xff[ADovrel\x01\r\nGain=\xfe\xfe\r\n=\r\n[", 24));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path("chrom.ini")).removeRecursively();
+        QFile::remove(path("chrom.ini"));
+        c.prepare(path("chrom.ini"));
+        dialogs.expectMessageContaining(MsgKind::Error, "COM1 does not exist", ModalResult::OK);
+        start();
+        dialogs.verify();
+        EXPECT_EQ(form->currentType(), ADovrel_HPLC);
+        EXPECT_EQ(form->settings.analysisTime, 15);
+        EXPECT_EQ(form->settings.communication.baudRate, 2400);
+        EXPECT_TRUE(form->frmMethod->cbxAutoApply->isChecked());
+        form.reset();
+    }
+}
+
+TEST_F(MainFormStartup, about_showsProductVersionAndMemory) {
+    dialogs.expectMessageContaining(MsgKind::Error, "does not exist", ModalResult::OK);
+    start();
+    QStringList texts;
+    modals.expect<QDialog>([&](QDialog& d) {
+        for (const char* name : {"ProductName", "Version", "lblMemory"})
+            texts << d.findChild<QLabel*>(name)->text();
+        d.accept();
+    });
+    form->MitemAbout->trigger();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], "Product Name: ORVI");
+    EXPECT_TRUE(
+        QRegularExpression("^Version: \\d+\\.\\d+\\.\\d+\\.\\d+$").match(texts[1]).hasMatch())
+        << texts[1].toStdString();
+    // A running Qt program holds more than a megabyte: at least one thousands separator.
+    EXPECT_TRUE(
+        QRegularExpression("^Memory used: \\d{1,3}(,\\d{3})+ K$").match(texts[2]).hasMatch())
+        << texts[2].toStdString();
+}
+
+TEST_F(MainFormStartup, windowCommands_minimiseAllRestoreAllAndToolbarToggle) {
+    dialogs.expectMessageContaining(MsgKind::Error, "does not exist", ModalResult::OK);
+    start();
+    QMdiSubWindow* method = form->mdiArea->subWindowList().front();
+    form->MitemMinimiseAll->trigger();
+    EXPECT_TRUE(method->isMinimized());
+    form->MitemRestoreAll->trigger();
+    EXPECT_FALSE(method->isMinimized());
+
+    form->MitemViewToolBar->trigger();
+    EXPECT_FALSE(form->MitemViewToolBar->isChecked());
+    EXPECT_FALSE(form->ToolBar1->isVisible());
+    form->MitemViewToolBar->trigger();
+    EXPECT_TRUE(form->ToolBar1->isVisible());
 }
