@@ -4,6 +4,7 @@
 #include "CalibrationTab.h"
 #include "Chart.h"
 #include "Dialogs.h"
+#include "GridBulkFill.h"
 #include "ProcessingTabs.h"
 #include "ProjectFiles.h"
 #include "SampleAnalysis.h"
@@ -197,12 +198,12 @@ bool AnalysisTab::ShowSample(const QString& file, int index) {
     Project& project = main_.project();
     if (index != -1 && index == project.CurrentSample)
         return true;
-    const auto data = readDisplayedChromatogram(SamplesFolder(project) + file);
+    auto data = readDisplayedChromatogram(SamplesFolder(project) + file);
     if (!data)
         return false;
     a_Graph->setTitle(data->title);
     fillReadingSeries(*a_Reading, *data);
-    points_ = data->points;
+    points_ = std::move(data->points);
     if (index == -1) {
         TSampleRec& sample = project.Samples.at(static_cast<std::size_t>(project.SampleCount));
         sample.FileName = file;
@@ -218,9 +219,7 @@ bool AnalysisTab::ShowSample(const QString& file, int index) {
 }
 
 void AnalysisTab::removeAreaSeries() {
-    for (orvi::ChartSeries* series : areaSeries_)
-        a_Graph->removeSeries(series);
-    areaSeries_.clear();
+    matchAreaSeries(0);
 }
 
 void AnalysisTab::emptyResultRows() {
@@ -230,29 +229,31 @@ void AnalysisTab::emptyResultRows() {
 
 void AnalysisTab::AnalyseSample(int s) {
     Project& project = main_.project();
-    removeAreaSeries();
-    if (s < 0 || s >= static_cast<int>(project.Samples.size()))
+    if (s < 0 || s >= static_cast<int>(project.Samples.size())) {
+        removeAreaSeries();
         return;
+    }
     const std::vector<SampleSpeciesAnalysis> analysed = ::AnalyseSample(project, s, points_);
+    matchAreaSeries(analysed.size());
+    const GridBulkFill fill(*a_Grid);
     int row = 1;
     for (const SampleSpeciesAnalysis& analysis : analysed) {
         const TSpeciesRec& species = project.Species[static_cast<std::size_t>(analysis.Species)];
         const QColor colour = speciesQColor(species.Colour);
-        orvi::ChartSeries* area = a_Graph->addSeries(orvi::SeriesKind::Area);
-        area->setXOrdered(false);
+        orvi::ChartSeries* area = areaSeries_[static_cast<std::size_t>(row - 1)];
         area->setColour(colour);
-        area->setTransparency(50);
         area->setTitle(species.Name);
-        std::vector<double> xs, ys;
-        for (int i = analysis.First; i <= analysis.Last; ++i) {
-            xs.push_back(points_[static_cast<std::size_t>(i)].x);
-            ys.push_back(points_[static_cast<std::size_t>(i)].y);
-        }
+        const auto first = points_.begin() + analysis.First;
+        const auto last = points_.begin() + std::max(analysis.First, analysis.Last + 1);
+        std::vector<double> xs(static_cast<std::size_t>(last - first));
+        std::vector<double> ys(xs.size());
+        std::transform(first, last, xs.begin(), [](const auto& point) { return point.x; });
+        std::transform(first, last, ys.begin(), [](const auto& point) { return point.y; });
         area->setPoints(std::move(xs), std::move(ys));
-        areaSeries_.push_back(area);
 
+        // Every cell of the row is written, the shading included: nothing of the row before
+        // can stay.
         const TSampleResult& result = analysis.Result;
-        a_Grid->clearRow(row);
         a_Grid->setCellShade(ColColour, row, Qt::white, colour);
         a_Grid->setCell(ColName, row, species.Name);
         a_Grid->setCell(ColStart, row, fixed3(species.StartTime));
@@ -269,6 +270,21 @@ void AnalysisTab::AnalyseSample(int s) {
     for (; row < a_Grid->rowCount(); ++row)
         a_Grid->clearRow(row);
     a_Graph->replot();
+}
+
+void AnalysisTab::matchAreaSeries(std::size_t count) {
+    // The shaded series of the last analysis are refilled rather than made anew: the chart
+    // lays out its legend again for every series added or removed.
+    while (areaSeries_.size() > count) {
+        a_Graph->removeSeries(areaSeries_.back());
+        areaSeries_.pop_back();
+    }
+    while (areaSeries_.size() < count) {
+        orvi::ChartSeries* area = a_Graph->addSeries(orvi::SeriesKind::Area);
+        area->setXOrdered(false);
+        area->setTransparency(50);
+        areaSeries_.push_back(area);
+    }
 }
 
 void AnalysisTab::TabShown() {

@@ -70,6 +70,8 @@ public:
 
 private:
     void removeAreaSeries();
+    // One shaded series for each of `count` analysed species, in results order.
+    void matchAreaSeries(std::size_t count);
     void emptyResultRows();
     void setSampleControlsEnabled(bool enabled);
     int selectRow(int row);

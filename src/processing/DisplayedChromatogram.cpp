@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 
 #include <QLabel>
+#include <algorithm>
 
 QColor speciesQColor(std::uint32_t colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
@@ -26,13 +27,12 @@ std::optional<orvi::ChromatogramData> readDisplayedChromatogram(const QString& p
 }
 
 void fillReadingSeries(orvi::ChartSeries& reading, const orvi::ChromatogramData& data) {
-    std::vector<double> xs, ys;
-    xs.reserve(data.points.size());
-    ys.reserve(data.points.size());
-    for (const orvi::ChromatogramPoint& point : data.points) {
-        xs.push_back(point.x);
-        ys.push_back(point.y);
-    }
+    std::vector<double> xs(data.points.size());
+    std::vector<double> ys(data.points.size());
+    std::transform(data.points.begin(), data.points.end(), xs.begin(),
+                   [](const orvi::ChromatogramPoint& point) { return point.x; });
+    std::transform(data.points.begin(), data.points.end(), ys.begin(),
+                   [](const orvi::ChromatogramPoint& point) { return point.y; });
     reading.setXOrdered(false);
     reading.setPoints(std::move(xs), std::move(ys));
 }

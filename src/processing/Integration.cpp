@@ -55,15 +55,22 @@ int LastPointNotLaterThan(ChromatogramPoints points, double time, bool risesInTi
 }
 
 PeakSum SumPeak(ChromatogramPoints points, int first, int last) {
-    PeakSum peak;
-    peak.Peak = first;
+    // Kept in locals: stores into the result could alias the points, which would keep the
+    // running sum in memory on every pass of this, the innermost loop of every integration.
+    int peakIndex = first;
+    double peakSignal = first <= last ? Y(points, first) : 0;
+    double sum = 0;
+    int count = 0;
     for (int i = first; i <= last; ++i) {
-        ++peak.Count;
-        peak.Sum += Y(points, i);
-        if (Y(points, i) > Y(points, peak.Peak))
-            peak.Peak = i;
+        const double y = Y(points, i);
+        ++count;
+        sum += y;
+        if (y > peakSignal) {
+            peakSignal = y;
+            peakIndex = i;
+        }
     }
-    return peak;
+    return {peakIndex, count, sum};
 }
 
 double StraightLineAt(double t0, double y0, double t1, double y1, double x) {

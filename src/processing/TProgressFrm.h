@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QProgressBar;
 class QPushButton;
@@ -26,4 +27,5 @@ protected:
 private:
     int step_ = 0;
     bool cancelled_ = false;
+    QElapsedTimer sincePaint_; // the bar paints at once on each change unless held back
 };
