@@ -126,7 +126,8 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent) {
     Chart1->setLegendVisible(false);
     Chart1->bottomAxis().setTitle("Time");
     Chart1->leftAxis().setTitle("Signal");
-    Series1 = Chart1->addSeries(orvi::SeriesKind::Line);
+    // Unsmoothed and thinned to the pixels, so a repaint costs the same at 28800 points as at 100.
+    Series1 = Chart1->addSeries(orvi::SeriesKind::FastLine);
     Series1->setXOrdered(true);
     Series1->setCursor(Qt::CrossCursor);
     Chart1->OnMouseMove = [this](QPoint pos) { ChartMouseMove(pos); };
@@ -380,7 +381,7 @@ orvi::ScaleSettings TGraphForm::captureScale() const {
 
 void TGraphForm::analysisTimeChanged(int minutes) {
     analysisTime_ = minutes;
-    Chart1->repaintOverlay();
+    Chart1->replot();
 }
 
 void TGraphForm::ChartMouseMove(QPoint pos) {

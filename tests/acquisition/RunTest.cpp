@@ -1,0 +1,319 @@
+#include "../common/ByteBuilder.h"
+#include "Chart.h"
+#include "OrviRig.h"
+#include "TDlgLostCommunication.h"
+#include "TDlgSaveFile.h"
+#include "TGraphForm.h"
+#include "TfrmMethod.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <cstring>
+
+using namespace orvi;
+using Model = DetectorSimulator::Model;
+
+namespace {
+
+const QString kMethodsMissing = ".lib-file does not exist, there are currently no methods saved";
+const QString kStartQuestion = "Press OK to start analysis\n\r\n\rNote: Before starting analysis "
+                               "make sure the lamp is warmed-up";
+constexpr qint64 kFileSize = 230651; // 243-byte header + 28801 slots of 8 bytes
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+float floatAt(const QByteArray& bytes, qint64 offset) {
+    float v;
+    std::memcpy(&v, bytes.constData() + offset, 4);
+    return v;
+}
+
+// The points of a chromatogram file read straight from its slots, up to the end mark.
+std::vector<std::pair<float, float>> slotPoints(const QByteArray& bytes) {
+    std::vector<std::pair<float, float>> points;
+    for (qint64 at = 243; at + 8 <= bytes.size(); at += 8) {
+        if (floatAt(bytes, at) == -1.0f)
+            break;
+        points.emplace_back(floatAt(bytes, at), floatAt(bytes, at + 4));
+    }
+    return points;
+}
+
+// The paths "Graph.lib" lists, from its 140-byte records (length byte, then the path).
+QStringList libraryPaths(const QString& graphsFolder) {
+    const QByteArray bytes = readAll(graphsFolder + "/Graph.lib");
+    QStringList paths;
+    for (qint64 at = 0; at + 140 <= bytes.size(); at += 140)
+        paths << QString::fromLatin1(bytes.mid(at + 1, quint8(bytes[at])));
+    return paths;
+}
+
+struct RunTest : OrviRig {
+    // An ADovrel detector initialised from a missing settings file, gases reported present,
+    // with one chromatogram window open.
+    void startReady() {
+        writeSimulatorSettings();
+        dialogs.expectMessage(MsgKind::Warning, kMethodsMissing, ModalResult::OK);
+        startInitialised(Model::FirstType);
+        dialogs.verify();
+        detector().AnalysisGasPresent = true;
+        detector().DryerGasPresent = true;
+        window = form->New();
+    }
+
+    TAuralisInstNonVisTwo& detector() { return form->AuralisInstNonVis1; }
+    QString graphs() const { return dir.filePath("Graphs"); }
+
+    void nameNext(const QString& name) {
+        modals.expect<TDlgSaveFile>([name](TDlgSaveFile& d) {
+            d.Edit1->setText(name);
+            d.accept();
+        });
+    }
+
+    void setAnalysisTime(int minutes) {
+        form->frmMethod->ebxAnalysisTime->setValue(minutes);
+        form->frmMethod->ebxAnalysisTimeEnter();
+    }
+
+    // Start answered as the user would: the name, then OK to the start question.
+    void startRun(const QString& name) {
+        nameNext(name);
+        dialogs.expectMessage(MsgKind::Information, kStartQuestion, ModalResult::OK);
+        form->btnStartClick();
+        dialogs.verify();
+    }
+
+    void expectIdleControls() {
+        EXPECT_FALSE(form->running);
+        EXPECT_TRUE(form->btnStart->isEnabled());
+        EXPECT_FALSE(form->btnStop->isEnabled());
+        EXPECT_TRUE(form->btnInstrumentSetup->isEnabled());
+        EXPECT_TRUE(form->frmMethod->ebxAnalysisTime->isEnabled());
+        EXPECT_TRUE(form->frmMethod->speFilter->isEnabled());
+        EXPECT_TRUE(form->panel().Enabled());
+        EXPECT_TRUE(form->MitemLoadMethod->isEnabled());
+    }
+
+    TGraphForm* window = nullptr;
+};
+
+TEST_F(RunTest, fullRun_recordsUntilTheAnalysisTimeAndAppendsThePointsToItsFile) {
+    startReady();
+    setAnalysisTime(1);
+    sim->setReadingsPerSecond(4);
+    startRun("run1");
+    ASSERT_TRUE(form->running);
+    EXPECT_TRUE(form->btnStop->isEnabled());
+    EXPECT_FALSE(form->btnStart->isEnabled());
+    EXPECT_FALSE(form->panel().Enabled());
+
+    const QString file = graphs() + "/run1.sgf";
+    // Between start and end the file holds its header alone.
+    EXPECT_EQ(QFileInfo(file).size(), 243);
+    EXPECT_EQ(window->windowTitle(), file);
+    EXPECT_EQ(libraryPaths(graphs()), QStringList{file});
+    EXPECT_TRUE(sim->commands().contains("!G3H")); // the hydride valve starts the separation
+    // Method used of the run: gain index 2 and Ratio from the missing settings file, in a
+    // group of 72 pixels that shows three lines.
+    EXPECT_EQ(window->lblGain->text(), "Gain      100");
+    EXPECT_EQ(window->lblMode->text(), "Mode     Ratio");
+    EXPECT_EQ(window->gbxMethodUsed->height(), 72);
+
+    ASSERT_TRUE(waitUntil([&] { return !form->running; }, 600000));
+    EXPECT_EQ(form->request.code, 7);
+    expectIdleControls();
+
+    const QByteArray bytes = readAll(file);
+    ASSERT_EQ(bytes.size(), kFileSize);
+    const auto stored = slotPoints(bytes);
+    const std::vector<ChromatogramPoint> shown = window->points();
+    // About 240 readings in one minute at four a second.
+    ASSERT_GT(shown.size(), 100u);
+    ASSERT_EQ(stored.size(), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(stored[i].first, float(shown[i].x));
+        EXPECT_EQ(stored[i].second, float(shown[i].y));
+    }
+    // Minutes since the start: the last point within the minute and a little.
+    EXPECT_GE(shown.front().x, 0.0);
+    EXPECT_LT(shown.back().x, 1.2);
+    EXPECT_EQ(window->Series1->colour(), QColor(255, 0, 0));
+}
+
+TEST_F(RunTest, cancelAtSettingsNotApplied_recordsNothingAndReenablesTheControls) {
+    startReady();
+    form->panel().SetPump1(33); // differs from what was applied
+    dialogs.expectMessage(MsgKind::Confirmation,
+                          "Some Settings are not Applied\n\rApply Settings Now?",
+                          ModalResult::Cancel, mbOK | mbCancel);
+    form->btnStartClick();
+    dialogs.verify();
+    expectIdleControls();
+    EXPECT_EQ(window->lblGain->text(), "Gain");
+    EXPECT_EQ(window->windowTitle(), "Untitled");
+    EXPECT_TRUE(QDir(graphs()).isEmpty());
+}
+
+TEST_F(RunTest, abortAtAnalysisGasAbsent_resetsTheLabelsAndCreatesNoFile) {
+    startReady();
+    detector().AnalysisGasPresent = false;
+    // Retry looks again; the gas is still missing.
+    dialogs.expectMessage(MsgKind::Warning, "Analysis gas absent ! ", ModalResult::Retry,
+                          mbAbort | mbRetry | mbIgnore);
+    dialogs.expectMessage(MsgKind::Warning, "Analysis gas absent ! ", ModalResult::Abort);
+    form->btnStartClick();
+    dialogs.verify();
+    expectIdleControls();
+    for (QLabel* l : {window->lblGain, window->lblMode, window->lblPump1, window->lblPump2})
+        EXPECT_EQ(l->text(), l->objectName().mid(3));
+    EXPECT_TRUE(QDir(graphs()).isEmpty());
+}
+
+TEST_F(RunTest, cancelledName_leavesTheWindowUntitled) {
+    startReady();
+    modals.expect<TDlgSaveFile>([](TDlgSaveFile& d) { d.reject(); });
+    form->btnStartClick();
+    EXPECT_EQ(window->FileName, "Untitled");
+    EXPECT_EQ(window->windowTitle(), "Untitled");
+    expectIdleControls();
+    EXPECT_FALSE(QFile::exists(graphs() + "/Graph.lib"));
+}
+
+TEST_F(RunTest, hangUpDuringARun_stopsItAndSavesItsPointsBeforeTheDialog) {
+    startReady();
+    setAnalysisTime(30);
+    sim->setReadingsPerSecond(4);
+    startRun("lost");
+    ASSERT_TRUE(waitUntil([&] { return window->points().size() >= 5; }, 600000));
+
+    const QString file = graphs() + "/lost.sgf";
+    qint64 sizeAtDialog = -1;
+    int codeAtDialog = -1;
+    modals.expect<TDlgLostCommunication>([&](TDlgLostCommunication& d) {
+        sizeAtDialog = QFileInfo(file).size();
+        codeAtDialog = form->request.code;
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    sim->hangUp();
+    ASSERT_TRUE(waitUntil([&] { return modals.done() && !form->running; }, 600000));
+    EXPECT_EQ(sizeAtDialog, kFileSize);
+    EXPECT_EQ(codeAtDialog, 8);
+    EXPECT_EQ(slotPoints(readAll(file)).size(), window->points().size());
+    EXPECT_FALSE(form->panel().Enabled());
+}
+
+// Writes a run of `count` points through the window's file operations, as Start and the end
+// of a run do.
+struct FileWindowTest : RunTest {
+    QString recordPoints(const QString& name, int count) {
+        nameNext(name);
+        EXPECT_TRUE(form->SaveToFile("savemethod-sgf", *window));
+        for (int i = 0; i < count; ++i)
+            window->addLivePoint(i / 240.0, 100.0 + i % 50);
+        EXPECT_TRUE(form->SaveToFile("saveanalysis-sgf", *window));
+        return window->FileName;
+    }
+};
+
+TEST_F(FileWindowTest, hundredPoints_fillAWholeFileAndLoadBackAsHundred) {
+    startReady();
+    const QString file = recordPoints("hundred", 100);
+    EXPECT_EQ(file, graphs() + "/hundred.sgf");
+    const QByteArray bytes = readAll(file);
+    ASSERT_EQ(bytes.size(), kFileSize);
+    // Slot 101 (the first unused) and the last slot hold the end mark.
+    for (qint64 slot : {100, 28800}) {
+        EXPECT_EQ(floatAt(bytes, 243 + slot * 8), -1.0f);
+        EXPECT_EQ(floatAt(bytes, 243 + slot * 8 + 4), -2.0f);
+    }
+    EXPECT_EQ(floatAt(bytes, 243 + 99 * 8), float(99 / 240.0));
+
+    TGraphForm loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(file));
+    EXPECT_EQ(loaded.points().size(), 100u);
+}
+
+TEST_F(FileWindowTest, moreThanAFileHolds_keepsTheFirst28800InTheFileAndAllInTheWindow) {
+    startReady();
+    const QString file = recordPoints("long", 28805);
+    const QByteArray bytes = readAll(file);
+    ASSERT_EQ(bytes.size(), kFileSize);
+    EXPECT_EQ(slotPoints(bytes).size(), 28800u);
+    EXPECT_EQ(floatAt(bytes, 243 + 28799 * 8), float(28799 / 240.0));
+    EXPECT_EQ(floatAt(bytes, 243 + 28800 * 8), -1.0f);
+    EXPECT_EQ(window->points().size(), 28805u);
+}
+
+TEST_F(FileWindowTest, changedTitle_closeAsksAndRewritesOnlyTheTitleField) {
+    startReady();
+    const QString file = recordPoints("titled", 20);
+    const QByteArray before = readAll(file);
+    const QString longTitle = QString(100, 'a') + "bcdef"; // 105 characters
+    window->setTitle(longTitle);
+
+    dialogs.expectMessage(MsgKind::Confirmation, "Do you want to save " + file, ModalResult::Yes,
+                          mbYes | mbNo | mbCancel);
+    dialogs.expectMessage(MsgKind::Information, " File saved : " + file, ModalResult::OK);
+    QPointer<TGraphForm> closing = window;
+    window->parentWidget()->close();
+    dialogs.verify();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+
+    const QByteArray after = readAll(file);
+    ASSERT_EQ(after.size(), before.size());
+    const QByteArray title = ByteBuilder().shortString(100, QByteArray(100, 'a')).bytes();
+    EXPECT_EQ(after.mid(11, 101), title); // cut to 100 characters
+    EXPECT_EQ(after.left(11), before.left(11));
+    EXPECT_EQ(after.mid(112), before.mid(112));
+
+    // The last chromatogram window is gone: its commands go with it.
+    EXPECT_FALSE(form->btnStart->isEnabled());
+    EXPECT_FALSE(form->btnGraphSettings->isEnabled());
+    EXPECT_FALSE(form->MitemSaveChromatogram->isVisible());
+}
+
+TEST_F(FileWindowTest, unchangedTitle_closesWithoutAsking_andCancelKeepsTheWindow) {
+    startReady();
+    recordPoints("plain", 5);
+    TGraphForm* second = form->New();
+    EXPECT_TRUE(window->parentWidget()->close()); // title as saved: no question
+    second->addLivePoint(0, 1);
+    second->setTitle("Changed");
+    dialogs.expectMessage(MsgKind::Confirmation, "Do you want to save Untitled",
+                          ModalResult::Cancel);
+    EXPECT_FALSE(second->parentWidget()->close());
+    dialogs.verify();
+}
+
+TEST_F(FileWindowTest, findUntitledWindow_takesTheFrontMostUntitledThenMakesANewOne) {
+    startReady();
+    TGraphForm* first = window;
+    TGraphForm* second = form->New();
+    TGraphForm* third = form->New();
+    third->setWindowTitle("/somewhere/named.sgf");
+    // third is in front but named; second lies right behind it.
+    EXPECT_EQ(form->FindUntitledWindow(), second);
+    EXPECT_EQ(form->mdiArea->activeSubWindow(), second->parentWidget());
+    first->setWindowTitle("/a.sgf");
+    second->setWindowTitle("/b.sgf");
+    TGraphForm* fresh = form->FindUntitledWindow();
+    EXPECT_NE(fresh, first);
+    EXPECT_NE(fresh, second);
+    EXPECT_NE(fresh, third);
+    EXPECT_EQ(fresh->windowTitle(), "Untitled");
+    EXPECT_EQ(form->mdiArea->subWindowList().size(), 5); // the method window and four
+}
+
+} // namespace
