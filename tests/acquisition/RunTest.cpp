@@ -1,7 +1,9 @@
 #include "../common/ByteBuilder.h"
 #include "Chart.h"
+#include "Library.h"
 #include "OrviRig.h"
 #include "TDlgLostCommunication.h"
+#include "TDlgOpenFile.h"
 #include "TDlgSaveFile.h"
 #include "TGraphForm.h"
 #include "TfrmMethod.h"
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -314,6 +317,89 @@ TEST_F(FileWindowTest, findUntitledWindow_takesTheFrontMostUntitledThenMakesANew
     EXPECT_NE(fresh, third);
     EXPECT_EQ(fresh->windowTitle(), "Untitled");
     EXPECT_EQ(form->mdiArea->subWindowList().size(), 5); // the method window and four
+}
+
+TEST_F(FileWindowTest, openChromatogram_loadsIntoANewWindowAndTakesItsSettings) {
+    startReady();
+    recordPoints("earlier", 3); // the open window holds points, so Open makes a new one
+    // A chromatogram of the second instrument type, written by hand: gain 10, Ref., pumps
+    // 20 and 30 %, currents 25 and 15 mA; two points.
+    const TInstrumentSettings fileSettings = [] {
+        TInstrumentSettings s;
+        s.Gain = 1;
+        s.Mode = 1;
+        s.AnalysisGas = true;
+        s.DryerGas = false;
+        s.Pump1 = 20;
+        s.Pump2 = 30;
+        s.AnalysisTime = 12;
+        s.PrimaryCurrent = 25.0f;
+        s.BoostCurrent = 15.0f;
+        return s;
+    }();
+    const QByteArray bytes = ByteBuilder()
+                                 .shortString(10, "version109")
+                                 .shortString(100, "Selenium sample")
+                                 .shortString(100, "/lab/Methods/Se.smf")
+                                 .i32(1)
+                                 .i32(1)
+                                 .u8(1)
+                                 .u8(0)
+                                 .i32(20)
+                                 .i32(30)
+                                 .i32(12)
+                                 .f32(25.0f)
+                                 .f32(15.0f)
+                                 .f32(0.5f)
+                                 .f32(12.0f)
+                                 .f32(1.5f)
+                                 .f32(80.0f)
+                                 .f32(-1.0f)
+                                 .f32(-2.0f)
+                                 .bytes();
+    const QString file = graphs() + "/tamsolan.sgf";
+    writeFile("Graphs/tamsolan.sgf", bytes);
+    ASSERT_TRUE(UpdateLibraryEntry(graphs() + "/", file, ADovrel_HPLC, true, 45000.0, {}));
+
+    modals.expect<TDlgOpenFile>([](TDlgOpenFile& d) {
+        ASSERT_EQ(d.ListBox1->count(), 2); // the earlier run and the new file
+        for (int i = 0; i < d.ListBox1->count(); ++i)
+            if (d.ListBox1->item(i)->text().startsWith("tamsolan.sgf,"))
+                d.acceptLine(i);
+        d.accept();
+    });
+    form->MitemLoadChromatogramClick();
+
+    TGraphForm* loaded = form->activeGraphForm();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded, window);
+    EXPECT_EQ(loaded->windowTitle(), file);
+    EXPECT_EQ(loaded->FileName, file);
+    EXPECT_EQ(loaded->title(), "Selenium sample");
+    EXPECT_EQ(loaded->points(), (std::vector<ChromatogramPoint>{{0.5, 12.0}, {1.5, 80.0}}));
+    // The first type is selected: its applied settings take the file's, without currents shown.
+    EXPECT_EQ(form->settings.applied(ADovrel_HPLC), fileSettings);
+    EXPECT_EQ(loaded->lblGain->text(), "Gain      10");
+    EXPECT_EQ(loaded->gbxMethodUsed->height(), 92);
+    EXPECT_FALSE(loaded->lblPCurr->isVisible());
+}
+
+TEST_F(FileWindowTest, saveChromatogram_namesAnUnsavedWindowAndNeedsAChromatogramWindow) {
+    startReady();
+    form->mdiArea->setActiveSubWindow(form->mdiArea->subWindowList().first()); // the method
+    dialogs.expectMessage(MsgKind::Information,
+                          "Please select the Graph you want to save\r\nand try again",
+                          ModalResult::OK);
+    form->MitemSaveChromatogramClick();
+    dialogs.verify();
+
+    // Cancelling the name leaves the window as it was and reports nothing.
+    const auto shownBefore = dialogs.shown().size();
+    form->mdiArea->setActiveSubWindow(static_cast<QMdiSubWindow*>(window->parentWidget()));
+    modals.expect<TDlgSaveFile>([](TDlgSaveFile& d) { d.reject(); });
+    form->MitemSaveChromatogramClick();
+    EXPECT_EQ(window->FileName, "Untitled");
+    EXPECT_EQ(dialogs.shown().size(), shownBefore);
 }
 
 } // namespace
