@@ -184,8 +184,10 @@ void TMainForm::createMenus() {
     MitemExit = item(file, "MitemExit", "E&xit", [this] { close(); });
 
     QMenu* tools = menuBar()->addMenu("Tools");
-    MitemStart = item(tools, "MitemStart", "Start", [this] { btnStart->click(); });
-    MitemStop = item(tools, "MitemStop", "Stop", [this] { btnStop->click(); });
+    // The menu commands keep working while their buttons are disabled (after the last
+    // chromatogram window closed, Start creates a new one).
+    MitemStart = item(tools, "MitemStart", "Start", [this] { btnStartClick(); });
+    MitemStop = item(tools, "MitemStop", "Stop", [this] { btnStopClick(); });
     tools->addSeparator();
     MitemSetupInstrument = item(tools, "MitemSetupInstrument", "Setup Intrument",
                                 [this] { btnInstrumentSetupClick(); });

@@ -2,6 +2,7 @@
 #include "Chart.h"
 #include "Library.h"
 #include "OrviRig.h"
+#include "TDlgGraphSettings.h"
 #include "TDlgLostCommunication.h"
 #include "TDlgOpenFile.h"
 #include "TDlgSaveFile.h"
@@ -214,6 +215,36 @@ TEST_F(RunTest, hangUpDuringARun_stopsItAndSavesItsPointsBeforeTheDialog) {
     EXPECT_EQ(codeAtDialog, 8);
     EXPECT_EQ(slotPoints(readAll(file)).size(), window->points().size());
     EXPECT_FALSE(form->panel().Enabled());
+}
+
+TEST_F(RunTest, startFromTheMenuAfterTheLastWindowClosed_opensANewWindow) {
+    startReady();
+    ASSERT_TRUE(window->parentWidget()->close());
+    EXPECT_FALSE(form->btnStart->isEnabled());
+    EXPECT_TRUE(form->MitemStart->isEnabled());
+
+    nameNext("again");
+    dialogs.expectMessage(MsgKind::Information, kStartQuestion, ModalResult::Cancel);
+    form->MitemStart->trigger();
+    dialogs.verify();
+    TGraphForm* fresh = form->activeGraphForm();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->FileName, graphs() + "/again.sgf");
+    // Cancelled at the start question: the header stays, nothing records.
+    EXPECT_EQ(QFileInfo(fresh->FileName).size(), 243);
+    expectIdleControls();
+}
+
+TEST_F(RunTest, titleDialog_setsTheChartTitleOfTheActiveWindow) {
+    startReady();
+    modals.expect<TDlgGraphSettings>([](TDlgGraphSettings& d) {
+        EXPECT_EQ(d.ebxGraphTitle->text(), "Chromatogram");
+        d.ebxGraphTitle->setText("Arsenic, river water");
+        d.accept();
+    });
+    form->btnGraphSettings->click();
+    EXPECT_EQ(window->title(), "Arsenic, river water");
+    EXPECT_TRUE(window->titleChanged());
 }
 
 // Writes a run of `count` points through the window's file operations, as Start and the end
