@@ -9,6 +9,8 @@ TDlgPleaseWait::TDlgPleaseWait(QWidget* parent)
     setObjectName("DlgPleaseWait");
     setWindowTitle("Initialising Instrument");
     setModal(false);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     auto* layout = new QVBoxLayout(this);
     lblPleaseWait = new QLabel("Please Wait...", this);
     lblPleaseWait->setObjectName("lblPleaseWait");
@@ -19,4 +21,15 @@ TDlgPleaseWait::TDlgPleaseWait(QWidget* parent)
     animation->setRange(0, 0);
     animation->setTextVisible(false);
     layout->addWidget(animation);
+}
+
+TDlgPleaseWait::~TDlgPleaseWait() {
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (!child->isWindow())
+            continue;
+        const bool visible = child->isVisible();
+        child->setParent(parentWidget(), child->windowFlags());
+        child->setVisible(visible);
+    }
 }
