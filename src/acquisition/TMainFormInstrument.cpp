@@ -78,8 +78,18 @@ void TMainForm::InitialiseInstrument() {
     panel().SetEnabled(true);
     const int generation = ++initialisations_;
 
+    bool acknowledged = false;
+    try {
+        acknowledged = AuralisInstNonVis1.ResetInstrument();
+    } catch (const orvi::ComPortError&) {
+        // The port would not open: the detector is unusable, the window must not stay locked.
+        panel().SetEnabled(false);
+        setEnabled(true);
+        SendStatusToAutoORVI(3);
+        throw;
+    }
     int status = 3;
-    if (!AuralisInstNonVis1.ResetInstrument()) {
+    if (!acknowledged) {
         // The failed reset offered Retry; a retried initialisation has decided the state.
         if (initialisations_ != generation)
             return;

@@ -186,3 +186,18 @@ TEST_F(InstrumentOperations, unansweredReset_retryReinitialisesAndReapplies) {
     EXPECT_TRUE(sent.contains("!B80"));
     EXPECT_TRUE(sent.contains("!G1H"));
 }
+
+TEST_F(InstrumentOperations, portTakenWhileOff_turningOnReportsAndLeavesTheWindowUsable) {
+    startADovrel();
+    form->btnTurnOffInstrument->click();
+    ASSERT_FALSE(form->AuralisInstNonVis1.Port().isOpen());
+    ComPort other;
+    other.setComNumber(kComNumber);
+    other.open();
+
+    form->btnTurnOffInstrument->setChecked(false);
+    EXPECT_THROW(form->btnTurnOffInstrumentClick(), ComPortError);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(form->panel().Enabled());
+    EXPECT_EQ(form->request.code, 3);
+}
