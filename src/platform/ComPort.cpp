@@ -15,6 +15,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +34,13 @@ constexpr int kWriteStallMs = 2000; // a write that cannot go on for this long i
 
 QString comName(int number) {
     return QString("COM%1").arg(number);
+}
+
+// Unix 98 pseudo-terminal slaves have the major numbers 136 to 143.
+bool isPseudoTerminal(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 &&
+           major(st.st_rdev) <= 143;
 }
 
 QString errorText() {
@@ -203,7 +212,15 @@ void ComPort::Impl::applySettings() {
         throw ComPortError(
             ComPortError::Kind::Io,
             QString("%1: unsupported baud rate %2").arg(comName(comNumber)).arg(baud));
-    if (::tcsetattr(fd, TCSANOW, &tio) != 0)
+    bool applied = ::tcsetattr(fd, TCSANOW, &tio) == 0;
+    if (!applied && errno == EINVAL && isPseudoTerminal(fd)) {
+        // A pseudo-terminal always carries 8 data bits without parity and may refuse a request
+        // for anything else; speed, stop bits and raw mode are what it keeps.
+        tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR);
+        tio.c_cflag |= CS8;
+        applied = ::tcsetattr(fd, TCSANOW, &tio) == 0;
+    }
+    if (!applied)
         throw ComPortError(
             ComPortError::Kind::Io,
             QString("%1: line settings refused: %2").arg(comName(comNumber), errorText()));

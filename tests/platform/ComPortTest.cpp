@@ -82,6 +82,18 @@ TEST_F(ComPortTest, lineSettingsReachTheDeviceOnOpenAndWhileOpen) {
     EXPECT_TRUE(port.dtr());
 }
 
+TEST_F(ComPortTest, aPseudoTerminalReopensWithSevenDataBits) {
+    // The detector's line is 7 data bits; a pseudo-terminal keeps 8 and must not refuse the
+    // request when the port is opened again (a turn-off followed by a new reset).
+    port.setDataBits(7);
+    port.setStopBits(2);
+    port.open();
+    port.close();
+    EXPECT_NO_THROW(port.open());
+    EXPECT_NO_THROW(port.setParity(Parity::pEven));
+    EXPECT_TRUE(port.isOpen());
+}
+
 TEST_F(ComPortTest, unsupportedBaudRateIsAClearError) {
     port.setBaud(12345);
     try {
