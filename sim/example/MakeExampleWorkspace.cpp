@@ -1,0 +1,82 @@
+// Prepares a start-up folder for the acquisition program against the simulated detector:
+//   make-example-workspace <folder> [COM number of the detector, default 1]
+// creates <folder>/Methods and <folder>/Graphs, "chrom.ini" naming the detector's port, and the
+// method "Arsenic speciation" (second instrument type, a ten-minute run) listed in
+// Methods/Method.lib. Existing files are left as they are, so a user's own settings survive.
+
+#include "Clock.h"
+#include "IniFile.h"
+#include "InstrumentSettings.h"
+#include "Library.h"
+#include "MethodFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+const QString MethodName = QStringLiteral("Arsenic speciation");
+
+void writeSettings(const QString& path, int com) {
+    if (QFileInfo::exists(path))
+        return;
+    orvi::IniFile ini(path);
+    ini.writeString("Instrument Communication Settings", "InstrumentType", "ATamsolan_HPLC");
+    ini.writeString("Instrument Communication Settings", "ComPort", QString("COM%1").arg(com));
+}
+
+void writeMethod(const QString& methodsFolder) {
+    const QString path = orvi::methodFilePath(methodsFolder, MethodName);
+    if (QFileInfo::exists(path))
+        return;
+    TInstrumentSettings settings;
+    settings.Gain = 2;
+    settings.Mode = 2;
+    settings.AnalysisGas = true;
+    settings.DryerGas = true;
+    settings.Pump1 = 50;
+    settings.Pump2 = 50;
+    settings.AnalysisTime = 10;
+    settings.PrimaryCurrent = 25.0f;
+    settings.BoostCurrent = 35.0f;
+    orvi::IniFile ini(path);
+    orvi::writeInstrumentSection(ini, ATamsolan_HPLC, settings, 4);
+    orvi::ScaleSettings scale;
+    scale.maximumX = "10";
+    scale.maximumY = "400";
+    orvi::writeScaleSettings(ini, scale);
+    orvi::writeNotes(ini, ConvertNotes(TNotesConversion::lfcr2char,
+                                       "Arsenic species AsIII, DMA, MMA and AsV\r\n"
+                                       "Anion exchange column, phosphate buffer"));
+    UpdateLibraryEntry(methodsFolder, path, ATamsolan_HPLC, true, orvi::Clock::now(),
+                       [] { return true; });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: make-example-workspace <folder> [detector COM number]\n");
+        return 2;
+    }
+    const int com = args.size() > 2 ? args[2].toInt() : 1;
+    QDir folder(args[1]);
+    if (!folder.mkpath("Methods") || !folder.mkpath("Graphs")) {
+        std::fprintf(stderr, "cannot create the folders in %s\n", qPrintable(args[1]));
+        return 1;
+    }
+    try {
+        writeSettings(folder.filePath("chrom.ini"), com);
+        writeMethod(folder.absolutePath() + "/Methods/");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::printf("start-up folder %s: chrom.ini (detector on COM%d), method \"%s\"\n",
+                qPrintable(folder.absolutePath()), com, qPrintable(MethodName));
+    return 0;
+}
