@@ -246,10 +246,15 @@ void ChartSeries::assign(const ChartSeries& other) {
 }
 
 void ChartSeries::rebuildGraph() {
-    QVector<QCPGraphData> data;
-    data.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        data.append(QCPGraphData(xs_[i], ys_[i]));
+    // Filled with copies of one point, then written through a plain pointer: appending checks
+    // capacity and sharing at every point and calls the library's constructor, which for a
+    // whole chromatogram costs more than reading its file.
+    QVector<QCPGraphData> data(count(), QCPGraphData());
+    QCPGraphData* out = data.data();
+    for (std::size_t i = 0; i < xs_.size(); ++i) {
+        out[i].key = xs_[i];
+        out[i].value = ys_[i];
+    }
     graph_->data()->set(data, sorted_);
     extentValid_ = false;
     changed();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -74,8 +73,11 @@ void roundDigits(Decimal& d, int count) {
 Decimal toDecimal(double value) {
     Decimal d;
     d.negative = std::signbit(value);
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    // The same text as printf's "%.14e", without parsing a format and the locale on each of
+    // the thousands of numbers a results table shows.
+    char buffer[40] = {};
+    std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                  std::chars_format::scientific, 14);
     // buffer: "d.ddddddddddddddde+XX"
     d.digits.push_back(buffer[0]);
     d.digits.append(buffer + 2, 14);

@@ -202,7 +202,7 @@ bool AnalysisTab::ShowSample(const QString& file, int index) {
     if (!data)
         return false;
     a_Graph->setTitle(data->title);
-    fillReadingSeries(*a_Reading, *data);
+    fillSeries(*a_Reading, data->points);
     points_ = std::move(data->points);
     if (index == -1) {
         TSampleRec& sample = project.Samples.at(static_cast<std::size_t>(project.SampleCount));
@@ -241,15 +241,15 @@ void AnalysisTab::AnalyseSample(int s) {
         const TSpeciesRec& species = project.Species[static_cast<std::size_t>(analysis.Species)];
         const QColor colour = speciesQColor(species.Colour);
         orvi::ChartSeries* area = areaSeries_[static_cast<std::size_t>(row - 1)];
-        area->setColour(colour);
-        area->setTitle(species.Name);
-        const auto first = points_.begin() + analysis.First;
-        const auto last = points_.begin() + std::max(analysis.First, analysis.Last + 1);
-        std::vector<double> xs(static_cast<std::size_t>(last - first));
-        std::vector<double> ys(xs.size());
-        std::transform(first, last, xs.begin(), [](const auto& point) { return point.x; });
-        std::transform(first, last, ys.begin(), [](const auto& point) { return point.y; });
-        area->setPoints(std::move(xs), std::move(ys));
+        // Restyling a series redoes its pens and legend entry; samples mostly keep their species.
+        if (area->colour() != colour)
+            area->setColour(colour);
+        if (area->title() != species.Name)
+            area->setTitle(species.Name);
+        const std::span<const orvi::ChromatogramPoint> points(points_);
+        fillSeries(*area, points.subspan(static_cast<std::size_t>(analysis.First),
+                                         static_cast<std::size_t>(std::max(
+                                             0, analysis.Last - analysis.First + 1))));
 
         // Every cell of the row is written, the shading included: nothing of the row before
         // can stay.
@@ -281,7 +281,6 @@ void AnalysisTab::matchAreaSeries(std::size_t count) {
     }
     while (areaSeries_.size() < count) {
         orvi::ChartSeries* area = a_Graph->addSeries(orvi::SeriesKind::Area);
-        area->setXOrdered(false);
         area->setTransparency(50);
         areaSeries_.push_back(area);
     }

@@ -4,7 +4,7 @@
 #include "Dialogs.h"
 
 #include <QLabel>
-#include <algorithm>
+#include <ranges>
 
 QColor speciesQColor(std::uint32_t colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
@@ -26,15 +26,13 @@ std::optional<orvi::ChromatogramData> readDisplayedChromatogram(const QString& p
     return std::move(read.data);
 }
 
-void fillReadingSeries(orvi::ChartSeries& reading, const orvi::ChromatogramData& data) {
-    std::vector<double> xs(data.points.size());
-    std::vector<double> ys(data.points.size());
-    std::transform(data.points.begin(), data.points.end(), xs.begin(),
-                   [](const orvi::ChromatogramPoint& point) { return point.x; });
-    std::transform(data.points.begin(), data.points.end(), ys.begin(),
-                   [](const orvi::ChromatogramPoint& point) { return point.y; });
-    reading.setXOrdered(false);
-    reading.setPoints(std::move(xs), std::move(ys));
+void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points) {
+    // Copied straight from the points, without first zeroing the lists.
+    const auto times = points | std::views::transform(&orvi::ChromatogramPoint::x);
+    const auto levels = points | std::views::transform(&orvi::ChromatogramPoint::y);
+    series.setXOrdered(false);
+    series.setPoints(std::vector<double>(times.begin(), times.end()),
+                     std::vector<double>(levels.begin(), levels.end()));
 }
 
 void MethodLabelSet::show(const orvi::ChromatogramData& data) const {

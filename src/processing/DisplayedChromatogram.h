@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 class QLabel;
 
@@ -22,9 +23,8 @@ std::uint32_t speciesColourValue(const QColor& colour);
 // box naming it, and gives nothing.
 std::optional<orvi::ChromatogramData> readDisplayedChromatogram(const QString& path);
 
-// Puts the points into the reading series in file order, so that series indexes are the
-// chromatogram's point indexes.
-void fillReadingSeries(orvi::ChartSeries& reading, const orvi::ChromatogramData& data);
+// Puts chromatogram points into a series in file order: series indexes follow the points.
+void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points);
 
 // The four "Method" labels of a tab. A gain or mode the detector does not have leaves its
 // label as it was.

@@ -290,7 +290,7 @@ void StandardsTab::s_SampleListSelectCell(int row) {
 
 void StandardsTab::showDisplayedChromatogram(const orvi::ChromatogramData& data) {
     s_Graph->setTitle(data.title);
-    fillReadingSeries(*s_Reading, data);
+    fillSeries(*s_Reading, data.points);
     points_ = data.points;
     pointsRise_ = RisesInTime(points_);
     labels_.show(data);
