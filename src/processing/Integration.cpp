@@ -96,10 +96,8 @@ PeakMeasure MeasurePeak(ChromatogramPoints points, const PeakSum& peak, double b
     return measure;
 }
 
-double SelectBaseline(const QString& baselineType, const QStringList& types,
-                      const TSpeciesRec& species, const std::vector<TStandardResult>& results,
-                      double peakTime) {
-    const int position = static_cast<int>(types.indexOf(baselineType));
+double SelectBaseline(int position, const TSpeciesRec& species,
+                      const std::vector<TStandardResult>& results, double peakTime) {
     if (position == 1)
         return species.StartSignal;
     if (position == 2)
@@ -123,8 +121,8 @@ StandardIntegration IntegrateStandardSpecies(Project& project, int standard, int
     n = clampIndex(points, n);
 
     const PeakSum peak = SumPeak(points, a, n);
-    const double baseline = SelectBaseline(species.BaselineType, project.BaselineTypes(), species,
-                                           results, X(points, peak.Peak));
+    const double baseline = SelectBaseline(project.BaselineTypePosition(species.BaselineType),
+                                           species, results, X(points, peak.Peak));
     const PeakMeasure measure = MeasurePeak(points, peak, baseline);
     TStandardResult& result = results.at(static_cast<std::size_t>(k));
     result.Baseline = measure.Baseline;

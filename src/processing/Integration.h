@@ -50,13 +50,12 @@ struct PeakMeasure {
 };
 PeakMeasure MeasurePeak(ChromatogramPoints points, const PeakSum& peak, double baseline);
 
-// The baseline of a species on a standard, by the position of its baseline type in `types`
-// (Project::BaselineTypes): "Average", "Start Point" (the start signal), "Finish Point" (the
+// The baseline of a species on a standard, by the position of its baseline type in
+// Project::BaselineTypes: 0 "Average", 1 "Start Point" (the start signal), 2 "Finish Point" (the
 // finish signal), or a species name: the baseline last computed on this standard for the
-// species at that position. Text not in the list gives "Average".
-double SelectBaseline(const QString& baselineType, const QStringList& types,
-                      const TSpeciesRec& species, const std::vector<TStandardResult>& results,
-                      double peakTime);
+// species at that position. A text not in the list (position -1) gives "Average".
+double SelectBaseline(int position, const TSpeciesRec& species,
+                      const std::vector<TStandardResult>& results, double peakTime);
 
 // What an integration covered, for the species table (start, finish and result columns).
 struct StandardIntegration {

@@ -40,6 +40,23 @@ QStringList Project::BaselineTypes() const {
     return types;
 }
 
+int Project::BaselineTypePosition(const QString& type) const {
+    int position = 0;
+    for (const QString& fixed : {BaselineAverage, BaselineStartPoint, BaselineFinishPoint}) {
+        if (fixed == type)
+            return position;
+        ++position;
+    }
+    for (const auto& species : Species) {
+        if (!species.Complete)
+            continue;
+        if (species.Name == type)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
 namespace {
 
 // Moves entry `index` of a fixed-size array to its end, emptied to `blank`.

@@ -129,4 +129,7 @@ struct Project {
     // "Average", "Start Point", "Finish Point", then the name of every complete species in
     // species order: the choices of the species table's baseline column.
     QStringList BaselineTypes() const;
+    // The place of a text in BaselineTypes(), -1 when it is not there; without building the list,
+    // for the integration of every species on every standard.
+    int BaselineTypePosition(const QString& type) const;
 };

@@ -71,6 +71,19 @@ TEST(DeleteSpecies, LaterSpeciesAndTheirResultsMoveUp) {
     }
 }
 
+TEST(BaselineTypePosition, PlacesOfTheChoicesWithTheHalfDefinedSpeciesLeftOut) {
+    const Project project = threeSpecies(true);
+    const struct {
+        QString type;
+        int position;
+    } cases[] = {
+        {"Average", 0}, {"Start Point", 1}, {"Finish Point", 2}, {"A", 3}, {"B", 4}, {"C", 5},
+        {"D", -1},      {"", -1},           {"average", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(project.BaselineTypePosition(c.type), c.position) << c.type.toStdString();
+}
+
 TEST(RemoveStandardEntry, FollowingStandardsMoveUp) {
     Project project(QString(), ProjectLimits{2, 3, 1});
     for (int i = 0; i < 3; ++i) {
