@@ -1,8 +1,10 @@
 #include "AnalysisTab.h"
 
+#include "AddChromatograms.h"
 #include "Calibration.h"
 #include "CalibrationTab.h"
 #include "Chart.h"
+#include "ChromatogramList.h"
 #include "Dialogs.h"
 #include "GridBulkFill.h"
 #include "ProcessingTabs.h"
@@ -10,25 +12,18 @@
 #include "SampleAnalysis.h"
 #include "StringGrid.h"
 #include "TMain.h"
-#include "TProgressFrm.h"
 #include "Text.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
-
-const QString LimitAdvice = QStringLiteral("\rYou can change the maximum amount in the Settings.");
 
 QString fixed3(double value) {
     return orvi::formatFixed(value, 3);
@@ -58,20 +53,8 @@ AnalysisTab::AnalysisTab(TMain& main, QWidget* parent)
     a_TBtnAdd->setText(QStringLiteral("Add Sample"));
     a_TBtnAdd->setToolTip(QStringLiteral("Add a new sample for analysis"));
 
-    a_SampleList->setFixedRows(0);
-    a_SampleList->setFixedCols(0);
-    a_SampleList->setColumnCount(1);
-    a_SampleList->setEditable(false);
-    a_SampleList->horizontalHeader()->setStretchLastSection(true);
-    a_SampleList->setMaximumWidth(220);
-
-    a_Graph->setTitle(QString());
-    a_Graph->bottomAxis().setTitle(QStringLiteral("Time"));
-    a_Graph->leftAxis().setTitle(QStringLiteral("Signal"));
-    a_Graph->setLegendVisible(false);
-    a_Reading = a_Graph->addSeries(orvi::SeriesKind::FastLine);
-    a_Reading->setColour(Qt::red);
-    a_Reading->setXOrdered(false);
+    setUpChromatogramList(*a_SampleList);
+    a_Reading = setUpChromatogramChart(*a_Graph);
 
     a_Grid->setColumnCount(ColumnCount);
     a_Grid->setFixedRows(1);
@@ -85,22 +68,10 @@ AnalysisTab::AnalysisTab(TMain& main, QWidget* parent)
         a_Grid->setCell(col, 0, QString::fromLatin1(headers[col]));
     a_Grid->setColumnWidth(ColColour, 16);
 
-    auto* method = new QGroupBox(QStringLiteral("Method"), this);
-    auto* methodLayout = new QVBoxLayout(method);
-    const std::pair<const char*, QLabel*> methodRows[] = {{"Gain", a_LblMethodGain},
-                                                          {"Mode", a_LblMethodMode},
-                                                          {"Pump 1", a_LblMethodPump1},
-                                                          {"Pump 2", a_LblMethodPump2}};
-    for (const auto& [caption, label] : methodRows) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QString::fromLatin1(caption), method));
-        row->addWidget(label);
-        methodLayout->addLayout(row);
-    }
     auto* side = new QVBoxLayout;
     side->addWidget(a_SampleList, 1);
     side->addWidget(a_BtnRemoveSelected);
-    side->addWidget(method);
+    side->addWidget(labels_.makeGroup(this));
     auto* upper = new QHBoxLayout;
     upper->addLayout(side);
     upper->addWidget(a_Graph, 1);
@@ -124,68 +95,20 @@ void AnalysisTab::setSampleControlsEnabled(bool enabled) {
     a_BtnRemoveSelected->setEnabled(enabled);
 }
 
-int AnalysisTab::selectRow(int row) {
-    row = std::clamp(row, 0, a_SampleList->rowCount() - 1);
-    const QSignalBlocker quiet(a_SampleList);
-    a_SampleList->setCurrentCell(row, 0);
-    return row;
-}
-
 void AnalysisTab::a_TBtnAddClick() {
     Project& project = main_.project();
-    const int maximum = project.Limits.MaxSamples;
-    if (project.SampleCount >= maximum) {
-        orvi::showError(QStringLiteral("Unable to open any more samples because the maximum "
-                                       "number have been opened.") +
-                        LimitAdvice);
-        return;
-    }
-    orvi::FileDialogOptions options;
-    options.title = QStringLiteral("Open Chromatogram");
-    options.filter = QStringLiteral("Chromatogram File (*.sgf)|*.sgf");
-    options.defaultSuffix = QStringLiteral("sgf");
-    options.initialDir = main_.GraphsFolder();
-    const std::optional<QStringList> chosen = orvi::Dialogs::instance().openFiles(options);
-    if (!chosen || chosen->isEmpty())
-        return;
-    if (chosen->size() + project.SampleCount > maximum) {
-        orvi::showError(QStringLiteral("You can only open %1 samples because the maximum "
-                                       "allowed open will be reached")
-                            .arg(maximum - project.SampleCount) +
-                        LimitAdvice);
-        return;
-    }
-    main_.PauseMilliseconds(50);
-    TProgressFrm& progress = main_.ProgressFrm();
-    progress.Start(static_cast<int>(chosen->size()));
-    const QString folder = SamplesFolder(project);
-    for (const QString& path : *chosen) {
-        const QString name = QFileInfo(path).fileName();
-        const AddChromatogramResult copied = AddChromatogramFile(folder, path);
-        if (copied == AddChromatogramResult::AlreadyOpen) {
-            orvi::showError(QStringLiteral("This File is already open!"));
-            continue;
-        }
-        if (copied == AddChromatogramResult::Failed) {
-            orvi::showError(QStringLiteral("The Chromatogram: \"%1\" could not be copied into "
-                                           "the project.")
-                                .arg(name));
-            continue;
-        }
-        // A file that is no chromatogram is not kept in the project.
-        if (!ShowSample(name, -1)) {
-            QFile::remove(folder + name);
-            continue;
-        }
-        const int row = project.SampleCount;
-        a_SampleList->setRowCount(row + 1);
-        a_SampleList->setCell(0, row, name);
+    ChromatogramAddition samples;
+    samples.Kind = QStringLiteral("samples");
+    samples.Open = project.SampleCount;
+    samples.Maximum = project.Limits.MaxSamples;
+    samples.Folder = SamplesFolder(project);
+    samples.Show = [this](const QString& name) { return ShowSample(name, -1); };
+    samples.Added = [this, &project](const QString& name) {
+        appendListRow(*a_SampleList, name);
         ++project.SampleCount;
-        selectRow(row);
-        progress.Step();
-    }
-    progress.Finish();
-    main_.SetModified(true);
+    };
+    if (AddChromatograms(main_, samples))
+        main_.SetModified(true);
 }
 
 void AnalysisTab::a_SampleListSelectCell(int row) {
@@ -248,8 +171,8 @@ void AnalysisTab::AnalyseSample(int s) {
             area->setTitle(species.Name);
         const std::span<const orvi::ChromatogramPoint> points(points_);
         fillSeries(*area, points.subspan(static_cast<std::size_t>(analysis.First),
-                                         static_cast<std::size_t>(std::max(
-                                             0, analysis.Last - analysis.First + 1))));
+                                         static_cast<std::size_t>(
+                                             std::max(0, analysis.Last - analysis.First + 1))));
 
         // Every cell of the row is written, the shading included: nothing of the row before
         // can stay.
@@ -289,7 +212,7 @@ void AnalysisTab::matchAreaSeries(std::size_t count) {
 void AnalysisTab::TabShown() {
     Project& project = main_.project();
     if (project.CurrentSample >= 0 && project.CurrentSample < a_SampleList->rowCount())
-        selectRow(project.CurrentSample);
+        selectListRow(*a_SampleList, project.CurrentSample);
     emptyResultRows();
     if (project.StandardCount < 2 || project.SpeciesCount == 0) {
         removeAreaSeries();
@@ -335,7 +258,7 @@ bool AnalysisTab::RemoveSample(int row) {
     a_SampleList->removeRow(row);
     emptyResultRows();
     if (project.SampleCount > 0) {
-        a_SampleListSelectCell(selectRow(row));
+        a_SampleListSelectCell(selectListRow(*a_SampleList, row));
         return true;
     }
     removeAreaSeries();
@@ -372,7 +295,7 @@ void AnalysisTab::ProjectLoaded() {
     // Displayed on first showing: the loaded project names sample 0 as current already.
     const int first = 0;
     project.CurrentSample = -1;
-    selectRow(first);
+    selectListRow(*a_SampleList, first);
     ShowSample(project.Samples[first].FileName, first);
 }
 

@@ -74,7 +74,6 @@ private:
     void matchAreaSeries(std::size_t count);
     void emptyResultRows();
     void setSampleControlsEnabled(bool enabled);
-    int selectRow(int row);
 
     MethodLabelSet labels_;
     std::vector<orvi::ChromatogramPoint> points_;

@@ -1,9 +1,12 @@
 #include "DisplayedChromatogram.h"
 
-#include "ChartSeries.h"
+#include "Chart.h"
 #include "Dialogs.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <ranges>
 
 QColor speciesQColor(std::uint32_t colour) {
@@ -24,6 +27,17 @@ std::optional<orvi::ChromatogramData> readDisplayedChromatogram(const QString& p
         return std::nullopt;
     }
     return std::move(read.data);
+}
+
+orvi::ChartSeries* setUpChromatogramChart(orvi::Chart& chart) {
+    chart.setTitle(QString());
+    chart.bottomAxis().setTitle(QStringLiteral("Time"));
+    chart.leftAxis().setTitle(QStringLiteral("Signal"));
+    chart.setLegendVisible(false);
+    orvi::ChartSeries* reading = chart.addSeries(orvi::SeriesKind::FastLine);
+    reading->setColour(Qt::red);
+    reading->setXOrdered(false);
+    return reading;
 }
 
 void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points) {
@@ -50,4 +64,18 @@ void MethodLabelSet::show(const orvi::ChromatogramData& data) const {
 void MethodLabelSet::setAll(const QString& text) const {
     for (QLabel* label : {Gain, Mode, Pump1, Pump2})
         label->setText(text);
+}
+
+QGroupBox* MethodLabelSet::makeGroup(QWidget* parent) const {
+    auto* group = new QGroupBox(QStringLiteral("Method"), parent);
+    auto* layout = new QVBoxLayout(group);
+    const std::pair<const char*, QLabel*> rows[] = {
+        {"Gain", Gain}, {"Mode", Mode}, {"Pump 1", Pump1}, {"Pump 2", Pump2}};
+    for (const auto& [caption, label] : rows) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QString::fromLatin1(caption), group));
+        row->addWidget(label);
+        layout->addLayout(row);
+    }
+    return group;
 }

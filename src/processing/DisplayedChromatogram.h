@@ -9,11 +9,14 @@
 #include <optional>
 #include <span>
 
+class QGroupBox;
 class QLabel;
+class QWidget;
 
 namespace orvi {
+class Chart;
 class ChartSeries;
-}
+} // namespace orvi
 
 // Species colours are stored as 0x00BBGGRR.
 QColor speciesQColor(std::uint32_t colour);
@@ -22,6 +25,10 @@ std::uint32_t speciesColourValue(const QColor& colour);
 // A chromatogram of the project read for display. An unreadable file is reported in an error
 // box naming it, and gives nothing.
 std::optional<orvi::ChromatogramData> readDisplayedChromatogram(const QString& path);
+
+// A chart for one chromatogram at a time: no title yet, "Time" along the bottom, "Signal" up the
+// left, no legend. Returns its reading series (a red fast line), to receive the chromatogram.
+orvi::ChartSeries* setUpChromatogramChart(orvi::Chart& chart);
 
 // Puts chromatogram points into a series in file order: series indexes follow the points.
 void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points);
@@ -36,4 +43,6 @@ struct MethodLabelSet {
 
     void show(const orvi::ChromatogramData& data) const;
     void setAll(const QString& text) const;
+    // The group "Method" with a caption before each label.
+    QGroupBox* makeGroup(QWidget* parent) const;
 };

@@ -1,28 +1,24 @@
 #include "StandardsTab.h"
 
+#include "AddChromatograms.h"
 #include "AnalysisTab.h"
 #include "CalibrationTab.h"
 #include "Chart.h"
+#include "ChromatogramList.h"
 #include "Dialogs.h"
 #include "Integration.h"
 #include "ProcessingTabs.h"
 #include "ProjectFiles.h"
 #include "StringGrid.h"
 #include "TMain.h"
-#include "TProgressFrm.h"
 #include "Text.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,35 +87,11 @@ StandardsTab::StandardsTab(TMain& main, QWidget* parent)
     s_ChangeColour = s_PopPoint->addAction(QStringLiteral("Change Colour"));
     s_ChangeColour->setObjectName(QStringLiteral("s_ChangeColour"));
 
-    s_SampleList->setFixedRows(0);
-    s_SampleList->setFixedCols(0);
-    s_SampleList->setColumnCount(1);
-    s_SampleList->setEditable(false);
-    s_SampleList->horizontalHeader()->setStretchLastSection(true);
-    s_SampleList->setMaximumWidth(220);
-
-    s_Graph->setTitle(QString());
-    s_Graph->bottomAxis().setTitle(QStringLiteral("Time"));
-    s_Graph->leftAxis().setTitle(QStringLiteral("Signal"));
-    s_Graph->setLegendVisible(false);
-    s_Reading = s_Graph->addSeries(orvi::SeriesKind::FastLine);
-    s_Reading->setColour(Qt::red);
-    s_Reading->setXOrdered(false);
+    setUpChromatogramList(*s_SampleList);
+    s_Reading = setUpChromatogramChart(*s_Graph);
     s_Reading->setCursor(Qt::CrossCursor);
     buildSpeciesTable();
 
-    auto* method = new QGroupBox(QStringLiteral("Method"), this);
-    auto* methodLayout = new QVBoxLayout(method);
-    const std::pair<const char*, QLabel*> methodRows[] = {{"Gain", s_LblMethodGain},
-                                                          {"Mode", s_LblMethodMode},
-                                                          {"Pump 1", s_LblMethodPump1},
-                                                          {"Pump 2", s_LblMethodPump2}};
-    for (const auto& [caption, label] : methodRows) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QString::fromLatin1(caption), method));
-        row->addWidget(label);
-        methodLayout->addLayout(row);
-    }
     auto* concentration = new QHBoxLayout;
     concentration->addWidget(new QLabel(QStringLiteral("Concentration:"), this));
     concentration->addWidget(s_EdConcentration);
@@ -127,7 +99,7 @@ StandardsTab::StandardsTab(TMain& main, QWidget* parent)
     auto* side = new QVBoxLayout;
     side->addWidget(s_SampleList, 1);
     side->addWidget(s_BtnRemoveSelected);
-    side->addWidget(method);
+    side->addWidget(labels_.makeGroup(this));
     side->addLayout(concentration);
     auto* upper = new QHBoxLayout;
     upper->addLayout(side);
@@ -213,71 +185,22 @@ void StandardsTab::setStandardControlsEnabled(bool enabled) {
         control->setEnabled(enabled);
 }
 
-int StandardsTab::selectRow(orvi::StringGrid& list, int row) {
-    row = std::clamp(row, 0, list.rowCount() - 1);
-    {
-        const QSignalBlocker quiet(list);
-        list.setCurrentCell(row, 0);
-    }
-    return row;
-}
-
 // ---- standards ----
 
 void StandardsTab::OpenStandardClick() {
     Project& project = main_.project();
-    const int maximum = project.Limits.MaxStandards;
-    if (project.StandardCount >= maximum) {
-        orvi::showError(QStringLiteral("Unable to open any more standards because the maximum "
-                                       "number have been opened.") +
-                        LimitAdvice);
-        return;
-    }
-    orvi::FileDialogOptions options;
-    options.title = QStringLiteral("Open Chromatogram");
-    options.filter = QStringLiteral("Chromatogram File (*.sgf)|*.sgf");
-    options.defaultSuffix = QStringLiteral("sgf");
-    options.initialDir = main_.GraphsFolder();
-    const std::optional<QStringList> chosen = orvi::Dialogs::instance().openFiles(options);
-    if (!chosen || chosen->isEmpty())
-        return;
-    if (chosen->size() + project.StandardCount > maximum) {
-        orvi::showError(QStringLiteral("You can only open %1 standards because the maximum "
-                                       "allowed open will be reached")
-                            .arg(maximum - project.StandardCount) +
-                        LimitAdvice);
-        return;
-    }
-    main_.PauseMilliseconds(50);
-    TProgressFrm& progress = main_.ProgressFrm();
-    progress.Start(static_cast<int>(chosen->size()));
-    const QString folder = StandardsFolder(project);
-    for (const QString& path : *chosen) {
-        const QString name = QFileInfo(path).fileName();
-        const AddChromatogramResult copied = AddChromatogramFile(folder, path);
-        if (copied == AddChromatogramResult::AlreadyOpen) {
-            orvi::showError(QStringLiteral("This File is already open!"));
-            continue;
-        }
-        if (copied == AddChromatogramResult::Failed) {
-            orvi::showError(QStringLiteral("The Chromatogram: \"%1\" could not be copied into "
-                                           "the project.")
-                                .arg(name));
-            continue;
-        }
-        // A file that is no chromatogram is not kept in the project.
-        if (!ShowStandard(name, -1)) {
-            QFile::remove(folder + name);
-            continue;
-        }
-        const int row = project.StandardCount;
-        s_SampleList->setRowCount(row + 1);
-        s_SampleList->setCell(0, row, name);
+    ChromatogramAddition standards;
+    standards.Kind = QStringLiteral("standards");
+    standards.Open = project.StandardCount;
+    standards.Maximum = project.Limits.MaxStandards;
+    standards.Folder = StandardsFolder(project);
+    standards.Show = [this](const QString& name) { return ShowStandard(name, -1); };
+    standards.Added = [this, &project](const QString& name) {
+        appendListRow(*s_SampleList, name);
         ++project.StandardCount;
-        selectRow(*s_SampleList, row);
-        progress.Step();
-    }
-    progress.Finish();
+    };
+    if (!AddChromatograms(main_, standards))
+        return;
     project.CalibrationStale = true;
     main_.SetModified(true);
 }
@@ -374,7 +297,7 @@ bool StandardsTab::RemoveStandard(int row) {
     points_.clear();
     s_SampleList->removeRow(row);
     if (project.StandardCount > 0) {
-        s_SampleListSelectCell(selectRow(*s_SampleList, row));
+        s_SampleListSelectCell(selectListRow(*s_SampleList, row));
         return true;
     }
     setStandardControlsEnabled(false);
@@ -708,7 +631,7 @@ void StandardsTab::ProjectLoaded() {
     if (data)
         showDisplayedChromatogram(*data);
     setStandardControlsEnabled(true);
-    selectRow(*s_SampleList, project.CurrentStandard);
+    selectListRow(*s_SampleList, project.CurrentStandard);
     for (int k = 0; k < project.SpeciesCount; ++k) {
         const TSpeciesRec& species = project.Species[static_cast<std::size_t>(k)];
         const int row = k + 1;
@@ -725,7 +648,7 @@ void StandardsTab::ProjectLoaded() {
 void StandardsTab::TabShown() {
     const Project& project = main_.project();
     if (project.CurrentStandard >= 0 && project.CurrentStandard < s_SampleList->rowCount())
-        s_SampleListSelectCell(selectRow(*s_SampleList, project.CurrentStandard));
+        s_SampleListSelectCell(selectListRow(*s_SampleList, project.CurrentStandard));
 }
 
 void StandardsTab::LimitsChanged() {

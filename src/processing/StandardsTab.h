@@ -111,7 +111,6 @@ private:
     void showSpeciesPoints(int k);
     void showDisplayedChromatogram(const orvi::ChromatogramData& data);
     void speciesChanged();
-    int selectRow(orvi::StringGrid& list, int row);
     bool hasDisplayedStandard() const;
 
     MethodLabelSet labels_;
