@@ -91,6 +91,27 @@ TEST_F(AnalysisTabTest, ChangedIntegrationTimesReachTheAnalysisWithoutVisitingTh
     EXPECT_EQ(analysis->a_Grid->cell(Col::ColConcentration, 1), "4.000");
 }
 
+TEST_F(AnalysisTabTest, EachDisplayedSampleShadesItsOwnPeaks) {
+    addSamples({graph("U4.sgf", 4), graph("U6.sgf", 6)});
+    showPage(main->TabSamples);
+    // Peak A's top is 1 + 2c, peak B's 4 + 3c; concentrations c on both lines.
+    const struct {
+        int row;
+        double peakA, peakB;
+        const char* concentration;
+    } cases[] = {{0, 9, 16, "4.000"}, {1, 13, 22, "6.000"}, {0, 9, 16, "4.000"}};
+    for (const auto& c : cases) {
+        analysis->a_SampleList->setCurrentCell(c.row, 0);
+        ASSERT_EQ(areaSeriesCount(), 2) << "sample row " << c.row;
+        EXPECT_EQ(analysis->a_Graph->series(1)->count(), 5) << "sample row " << c.row;
+        EXPECT_DOUBLE_EQ(analysis->a_Graph->series(1)->y(2), c.peakA) << "sample row " << c.row;
+        EXPECT_DOUBLE_EQ(analysis->a_Graph->series(2)->y(2), c.peakB) << "sample row " << c.row;
+        EXPECT_EQ(analysis->a_Graph->series(1)->colour(), QColor(0, 255, 0));
+        EXPECT_EQ(analysis->a_Grid->cell(Col::ColConcentration, 2), c.concentration)
+            << "sample row " << c.row;
+    }
+}
+
 TEST_F(AnalysisTabTest, ClosingSamples) {
     dialogs.expectMessage(MsgKind::Error, "There are no samples to remove.", ModalResult::OK);
     analysis->a_BtnRemoveSelectedClick();
