@@ -257,10 +257,26 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    methodFrame_->show();
+    placeMethodWindow();
     FormShow();
+}
+
+// The method window is wider than the frame's smallest size: the frame grows, as far as the
+// screen allows, so that the method window fits whole, centred in the client area.
+void TMainForm::placeMethodWindow() {
+    methodFrame_->adjustSize();
+    methodFrame_->show();
+    const QSize missing = methodFrame_->size() - mdiArea->viewport()->size();
+    QSize wanted = size().expandedTo(size() + missing);
+    const QScreen* screen = this->screen();
+    if (screen)
+        wanted = wanted.boundedTo(screen->availableGeometry().size());
+    resize(wanted);
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+    const QSize client = mdiArea->viewport()->size();
+    methodFrame_->move(std::max(0, (client.width() - methodFrame_->width()) / 2),
+                       std::max(0, (client.height() - methodFrame_->height()) / 2));
 }
 
 void TMainForm::FormShow() {

@@ -185,6 +185,7 @@ protected:
 
 private:
     void createToolBar();
+    void placeMethodWindow();
     void createMenus();
     void fillWindowMenu(QMenu* menu);
     void reportPortProblem(int result, bool fromSetup);

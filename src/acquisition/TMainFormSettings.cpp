@@ -94,7 +94,10 @@ void TMainForm::ShowSettings(const QString& group) {
         if (d.Parity() != c.parity)
             d.SetParity(c.parity);
     } else {
+        // Setting the box counts as a click, so that the panel sends changes directly exactly
+        // when the box says so.
         frmMethod->cbxAutoApply->setChecked(settings.applySettingsDirect);
+        frmMethod->cbxAutoApplyClick();
     }
 }
 

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
 
 namespace {
@@ -71,13 +73,13 @@ QIcon lampIcon() {
 } // namespace
 
 TAuralisInstCtrlPanTwo::TAuralisInstCtrlPanTwo(QWidget* parent) : QFrame(parent) {
-    setFont(QFont("MS Sans Serif", 8));
     setFixedSize(kFullWidth, kHeight);
     TimerControl = new QTimer(this);
     TimerControl->setObjectName("TimerControl");
     orvi::Clock::setInterval(*TimerControl, kPollMs);
     connect(TimerControl, &QTimer::timeout, this, &TAuralisInstCtrlPanTwo::TimerControlTimer);
     BuildControls();
+    FitFont();
     SetInstrumentType(instrumentType_);
     ApplyColours();
 }
@@ -161,6 +163,44 @@ void TAuralisInstCtrlPanTwo::BuildControls() {
             &TAuralisInstCtrlPanTwo::btnSetPumpSpeedClick);
     connect(btnSetCurrent, &QPushButton::clicked, this,
             &TAuralisInstCtrlPanTwo::btnSetCurrentClick);
+}
+
+// The pixel layout was drawn for 8-point "MS Sans Serif"; where another font stands in for it,
+// the size steps down until every caption shows in full in its fixed box.
+void TAuralisInstCtrlPanTwo::FitFont() {
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Arial", "Liberation Sans", "Nimbus Sans", "Helvetica"});
+    font.setStyleHint(QFont::SansSerif);
+    const auto fits = [this] {
+        for (const QLabel* label : findChildren<QLabel*>())
+            if (label->fontMetrics().horizontalAdvance(label->text()) > label->width())
+                return false;
+        for (const QCheckBox* box : findChildren<QCheckBox*>())
+            if (box->sizeHint().width() > box->width())
+                return false;
+        for (const QGroupBox* group : findChildren<QGroupBox*>()) {
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.textAlignment = group->alignment();
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                               QStyle::SC_GroupBoxLabel, group);
+            if (title.right() >= group->width())
+                return false;
+        }
+        return true;
+    };
+    for (double points = 8.0; points >= 5.0; points -= 0.5) {
+        font.setPointSizeF(points);
+        // Given to each control itself: a control with a style sheet does not take its
+        // parent's font.
+        setFont(font);
+        for (QWidget* child : findChildren<QWidget*>())
+            child->setFont(font);
+        if (fits())
+            return;
+    }
 }
 
 void TAuralisInstCtrlPanTwo::ApplyColours() {

@@ -113,6 +113,7 @@ public:
 
 private:
     void BuildControls();
+    void FitFont();
     void ApplyColours();
     // Runs a command with the poll stopped; restart says whether the poll resumes after it.
     template <typename Send> void WithPollStopped(bool restart, Send send);
