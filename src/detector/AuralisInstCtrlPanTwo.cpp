@@ -303,6 +303,12 @@ template <typename Send> void TAuralisInstCtrlPanTwo::WithPollStopped(bool resta
         TimerControl->start();
 }
 
+// Changes go to the detector only through a line that is open: a method loaded while no
+// detector is connected, or after Turn Off closed the line, only fills the panel.
+bool TAuralisInstCtrlPanTwo::SendsDirect() const {
+    return applySettingsDirect_ && auralisInstNonVis_ && auralisInstNonVis_->Port().isOpen();
+}
+
 void TAuralisInstCtrlPanTwo::SettingChange(QObject* Sender) {
     if (Sender == cbxGain)
         gain_ = cbxGain->currentIndex();
@@ -312,7 +318,7 @@ void TAuralisInstCtrlPanTwo::SettingChange(QObject* Sender) {
         analysisGas_ = chkAnalysisGas->isChecked();
     else if (Sender == chkDryerGas)
         dryerGas_ = chkDryerGas->isChecked();
-    if (!applySettingsDirect_ || !auralisInstNonVis_)
+    if (!SendsDirect())
         return;
     TAuralisInstNonVisTwo& detector = *auralisInstNonVis_;
     WithPollStopped(true, [&] {
@@ -326,7 +332,7 @@ void TAuralisInstCtrlPanTwo::SettingChange(QObject* Sender) {
 }
 
 void TAuralisInstCtrlPanTwo::btnSetPumpSpeedClick() {
-    if (!applySettingsDirect_ || !auralisInstNonVis_)
+    if (!SendsDirect())
         return;
     TAuralisInstNonVisTwo& detector = *auralisInstNonVis_;
     WithPollStopped(true, [&] {
@@ -344,7 +350,7 @@ void TAuralisInstCtrlPanTwo::btnSetPumpSpeedClick() {
 }
 
 void TAuralisInstCtrlPanTwo::btnSetCurrentClick() {
-    if (!applySettingsDirect_ || !auralisInstNonVis_)
+    if (!SendsDirect())
         return;
     TAuralisInstNonVisTwo& detector = *auralisInstNonVis_;
     // Current bytes: full scale 256 is 40 mA primary, 60 mA boost. The poll stays stopped until

@@ -114,6 +114,7 @@ public:
 private:
     void BuildControls();
     void FitFont();
+    bool SendsDirect() const;
     void ApplyColours();
     // Runs a command with the poll stopped; restart says whether the poll resumes after it.
     template <typename Send> void WithPollStopped(bool restart, Send send);

@@ -19,8 +19,11 @@ namespace {
 struct PanelHarness : DetectorHarness {
     TAuralisInstCtrlPanTwo panel;
 
-    PanelHarness() {
+    // The program opens the detector's line at start-up, before the panel sends anything.
+    explicit PanelHarness(bool lineOpen = true) {
         panel.SetAuralisInstNonVis(&detector);
+        if (lineOpen)
+            detector.Port().open();
         panel.show();
     }
 
@@ -97,6 +100,22 @@ TEST(DetectorPanel, setterWithTheCurrentValue_leavesTheListAlone) {
     EXPECT_EQ(gain->currentIndex(), 3);
     h.panel.SetGain(0);
     EXPECT_EQ(gain->currentIndex(), 0);
+}
+
+// No detector connected (its port missing) or the line closed by Turn Off: a change, also one
+// made by loading a method, only fills the panel instead of failing on the line.
+TEST(DetectorPanel, changesWithTheLineClosed_areStoredAndNotSent) {
+    PanelHarness h(false);
+    h.panel.SetInstrumentType(ADovrel_HPLC);
+    h.panel.SetApplySettingsDirect(true);
+    EXPECT_NO_THROW(h.panel.SetDryerGas(true));
+    h.panel.cbxGain->setCurrentIndex(3);
+    EXPECT_NO_THROW(emit h.panel.cbxGain->activated(3));
+    EXPECT_NO_THROW(h.panel.btnSetPumpSpeedClick());
+    EXPECT_TRUE(h.panel.DryerGas());
+    EXPECT_EQ(h.panel.Gain(), 3);
+    EXPECT_FALSE(h.detector.Port().isOpen());
+    EXPECT_EQ(h.sim->received(), QByteArray());
 }
 
 TEST(DetectorPanel, gasBoxes_sendAtOnceWithApplyDirect) {
@@ -259,7 +278,7 @@ TEST(DetectorPanel, poll_cyclesWhileDsrIsOn) {
 }
 
 TEST(DetectorPanel, poll_sendsNothingWhileDsrIsOff) {
-    PanelHarness h;
+    PanelHarness h(false);
     // Line closed: no DSR.
     h.panel.TimerControlTimer();
     EXPECT_FALSE(h.detector.Port().isOpen());
