@@ -1,10 +1,11 @@
 #include "IniFile.h"
 
+#include "TempFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace orvi;
@@ -24,26 +25,20 @@ const QByteArray kSettings = "; written by hand\r\n"
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        QLocale::setDefault(QLocale::c());
-    }
+    void SetUp() override { QLocale::setDefault(QLocale::c()); }
     void TearDown() override { QLocale::setDefault(saved_); }
 
     QString path(const QString& name = QStringLiteral("chrom.ini")) const {
-        return dir_.filePath(name);
+        return dir_.path(name);
     }
     void put(const QByteArray& bytes, const QString& name = QStringLiteral("chrom.ini")) {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        dir_.put(name, bytes);
     }
     QByteArray contents(const QString& name = QStringLiteral("chrom.ini")) const {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return TempFolder::take(path(name));
     }
 
-    QTemporaryDir dir_;
+    TempFolder dir_;
 
 private:
     QLocale saved_;
@@ -244,12 +239,12 @@ TEST_F(IniFileTest, NamesThatCouldNotBeReadBackAreRefused) {
 
 TEST_F(IniFileTest, AWriteThatCannotBeDoneRaisesAndLeavesTheOldFile) {
     // The folder is missing: nothing can be written there.
-    IniFile missingFolder(dir_.filePath(QStringLiteral("no/such/folder/chrom.ini")));
+    IniFile missingFolder(dir_.path(QStringLiteral("no/such/folder/chrom.ini")));
     EXPECT_THROW(missingFolder.writeInteger(QStringLiteral("S"), QStringLiteral("k"), 1),
                  IniFileError);
 
     // A folder standing where the file should be cannot be replaced by a file.
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("taken.ini")));
+    ASSERT_TRUE(QDir(dir_.folder()).mkdir(QStringLiteral("taken.ini")));
     IniFile taken(path(QStringLiteral("taken.ini")));
     EXPECT_THROW(taken.writeInteger(QStringLiteral("S"), QStringLiteral("k"), 1), IniFileError);
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("taken.ini"))).isDir());
