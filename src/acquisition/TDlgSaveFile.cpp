@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TDlgSaveFile::TDlgSaveFile(QWidget* parent) : QDialog(parent) {
@@ -20,4 +21,12 @@ TDlgSaveFile::TDlgSaveFile(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+// The edit's text is selected whenever the dialog comes up, so that a typed name replaces the
+// initial blank, or a rejected name, instead of being appended to it.
+void TDlgSaveFile::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Edit1->setFocus();
+    Edit1->selectAll();
 }

@@ -11,4 +11,7 @@ public:
     explicit TDlgSaveFile(QWidget* parent = nullptr);
 
     QLineEdit* Edit1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
