@@ -150,10 +150,11 @@ int ChartSeries::add(double x, double y, const QString& label) {
         index = static_cast<int>(std::upper_bound(xs_.begin(), xs_.end(), x) - xs_.begin());
     else if (!xs_.empty() && x < xs_.back())
         sorted_ = false;
-    if (!label.isEmpty() && labels_.isEmpty())
+    // Labels are kept, one per point, from the first labelled point on.
+    if (!label.isEmpty() || !labels_.isEmpty()) {
         labels_.resize(count());
-    if (!labels_.isEmpty())
         labels_.insert(index, label);
+    }
     if (index == count()) {
         xs_.push_back(x);
         ys_.push_back(y);

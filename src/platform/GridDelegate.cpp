@@ -17,13 +17,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     const int col = index.column();
     const int row = index.row();
-    if (grid_.isFixed(col, row)) {
-        painter->fillRect(option.rect, option.palette.button());
-    } else if (const QVariant from = index.data(ShadeFromRole); from.isValid()) {
+    // A shade is asked for explicitly, so it wins over the plain fixed-cell fill: the
+    // species colour swatches sit in the fixed first column.
+    if (const QVariant from = index.data(ShadeFromRole); from.isValid()) {
         QLinearGradient gradient(option.rect.topLeft(), option.rect.topRight());
         gradient.setColorAt(0.0, from.value<QColor>());
         gradient.setColorAt(1.0, index.data(ShadeToRole).value<QColor>());
         painter->fillRect(option.rect, gradient);
+    } else if (grid_.isFixed(col, row)) {
+        painter->fillRect(option.rect, option.palette.button());
     }
     QStyledItemDelegate::paint(painter, option, index);
 }

@@ -19,6 +19,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -248,7 +249,27 @@ void CalibrationTab::ShowCalibration(int k) {
     const TrendLine line = CalibrationTrendLine(points, fit);
     c_Trend->add(line.X0, line.Y0);
     c_Trend->add(line.X1, line.Y1);
-    c_Graph->replot();
+    frameCalibration();
+}
+
+void CalibrationTab::frameCalibration() {
+    // The axes take in the origin, every standard and the trend line with a margin, so that
+    // the points at the ends and their concentration marks are not cut off at the frame.
+    double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+    for (const orvi::ChartSeries* series : {c_PointSeries, c_Trend})
+        for (int i = 0; i < series->count(); ++i) {
+            xLow = std::min(xLow, series->x(i));
+            xHigh = std::max(xHigh, series->x(i));
+            yLow = std::min(yLow, series->y(i));
+            yHigh = std::max(yHigh, series->y(i));
+        }
+    const auto margin = [](double low, double high) {
+        return high > low ? (high - low) * 0.08 : 1.0;
+    };
+    const double dx = margin(xLow, xHigh);
+    const double dy = margin(yLow, yHigh);
+    c_Graph->bottomAxis().setMinMax(xLow < 0 ? xLow - dx : 0, xHigh + dx);
+    c_Graph->leftAxis().setMinMax(yLow < 0 ? yLow - dy : 0, yHigh + 2 * dy);
 }
 
 void CalibrationTab::ProjectCleared() {

@@ -49,6 +49,7 @@ public:
 private:
     void setControlsEnabled(bool enabled);
     void sizeGrid();
+    void frameCalibration();
 
     int calibrationSpecies_ = -1;
     bool showing_ =

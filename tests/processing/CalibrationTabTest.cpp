@@ -47,7 +47,15 @@ TEST_F(CalibrationTabTest, ShowsTheLastIncludedSpeciesOnItsLine) {
     EXPECT_EQ(gridRow(4), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(calibration->c_Graph->leftAxis().title(), "Peak Area");
     ASSERT_EQ(calibration->c_PointSeries->count(), 3);
-    EXPECT_EQ(calibration->c_PointSeries->label(2), "3");
+    for (int i = 0; i < 3; ++i) {
+        // Every standard carries its concentration mark, the first one included, and lies
+        // inside the frame rather than on its edge.
+        EXPECT_EQ(calibration->c_PointSeries->label(i), QString::number(i + 1));
+        EXPECT_LT(calibration->c_Graph->bottomAxis().minimum(), calibration->c_PointSeries->x(i));
+        EXPECT_GT(calibration->c_Graph->bottomAxis().maximum(), calibration->c_PointSeries->x(i));
+        EXPECT_LT(calibration->c_Graph->leftAxis().minimum(), calibration->c_PointSeries->y(i));
+        EXPECT_GT(calibration->c_Graph->leftAxis().maximum(), calibration->c_PointSeries->y(i));
+    }
     EXPECT_EQ(calibration->c_PointSeries->colour(), QColor(255, 0, 0));
     ASSERT_EQ(calibration->c_Trend->count(), 2);
     EXPECT_DOUBLE_EQ(calibration->c_Trend->x(0), 0);
