@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +33,28 @@ std::optional<double> decimalOf(const QString& text) {
     if (!orvi::parseLocaleFloat(text.trimmed(), value))
         return std::nullopt;
     return value;
+}
+
+// The left panel keeps its 97 pixels; its font steps down until the longest "Method used"
+// lines (gain 1000, emission, full pumps, currents with a decimal) fit in it.
+void fitLeftPanelFont(QWidget& panel, int textWidth) {
+    TInstrumentSettings widest;
+    widest.Gain = 3;
+    widest.Mode = 2;
+    widest.Pump1 = widest.Pump2 = 100;
+    widest.PrimaryCurrent = 37.5f;
+    widest.BoostCurrent = 57.5f;
+    const orvi::MethodUsedTexts texts = orvi::methodUsedTexts(widest);
+    QFont font = panel.font();
+    for (double points = font.pointSizeF(); points >= 5.0; points -= 0.5) {
+        font.setPointSizeF(points);
+        const QFontMetrics metrics(font);
+        if (std::all_of(texts.begin(), texts.end(), [&](const QString& text) {
+                return metrics.horizontalAdvance(text) <= textWidth;
+            }))
+            break;
+    }
+    panel.setFont(font);
 }
 
 } // namespace
@@ -87,6 +111,8 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent) {
     leftLayout->addWidget(gbxMethodUsed);
     leftLayout->addStretch();
     layout->addWidget(left);
+    const int frame = 2 * left->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    fitLeftPanelFont(*left, kLeftPanelWidth - 4 - 6 - frame);
 
     auto* splitter = new QFrame(this);
     splitter->setObjectName("Splitter1");
