@@ -1,12 +1,10 @@
 #include "TDlgLostCommunication.h"
 
 #include "DialogText.h"
-#include "Dialogs.h"
+#include "ResultButtons.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TDlgLostCommunication::TDlgLostCommunication(int portNumber, QWidget* parent) : QDialog(parent) {
@@ -25,15 +23,8 @@ TDlgLostCommunication::TDlgLostCommunication(int portNumber, QWidget* parent) : 
     frameLayout->addWidget(lblTextLabel);
     layout->addWidget(frame);
 
-    auto* row = new QHBoxLayout;
-    const auto addButton = [&](const char* name, const QString& caption, orvi::ModalResult r) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, [this, r] { done(static_cast<int>(r)); });
-        row->addWidget(b);
-    };
-    addButton("btnRetry", "Retry", orvi::ModalResult::Retry);
-    addButton("btnInstrumentSetup", "Instrument Setup", orvi::ModalResult::Yes);
-    addButton("btnCancel", "Cancel", orvi::ModalResult::Cancel);
-    layout->addLayout(row);
+    layout->addLayout(orvi::resultButtonRow(
+        *this, {{"btnRetry", "Retry", orvi::ModalResult::Retry},
+                {"btnInstrumentSetup", "Instrument Setup", orvi::ModalResult::Yes},
+                {"btnCancel", "Cancel", orvi::ModalResult::Cancel}}));
 }

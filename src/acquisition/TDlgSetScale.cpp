@@ -1,10 +1,9 @@
 #include "TDlgSetScale.h"
 
-#include "Dialogs.h"
+#include "ResultButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -21,15 +20,8 @@ TDlgSetScale::TDlgSetScale(QWidget* parent) : QDialog(parent) {
     top->addWidget(lblExplanation, 1);
     layout->addLayout(top);
 
-    auto* row = new QHBoxLayout;
-    const auto addButton = [&](const char* name, const QString& caption, orvi::ModalResult r) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, [this, r] { done(static_cast<int>(r)); });
-        row->addWidget(b);
-    };
-    addButton("OKBtn", "OK", orvi::ModalResult::OK);
-    addButton("btnOpenNewWindow", "Open New Window", orvi::ModalResult::Abort);
-    addButton("CancelBtn", "Cancel", orvi::ModalResult::Cancel);
-    layout->addLayout(row);
+    layout->addLayout(orvi::resultButtonRow(
+        *this, {{"OKBtn", "OK", orvi::ModalResult::OK},
+                {"btnOpenNewWindow", "Open New Window", orvi::ModalResult::Abort},
+                {"CancelBtn", "Cancel", orvi::ModalResult::Cancel}}));
 }

@@ -9,12 +9,6 @@
 using namespace orvi;
 using Model = DetectorSimulator::Model;
 
-namespace {
-
-const QString kMethodsMissing = ".lib-file does not exist, there are currently no methods saved";
-
-} // namespace
-
 using AutoApply = OrviRig;
 
 // The box read from "chrom.ini" decides whether the panel sends each change at once: checked,

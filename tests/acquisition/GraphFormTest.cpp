@@ -1,16 +1,15 @@
-#include "../common/ByteBuilder.h"
+#include "ByteBuilder.h"
 #include "Chart.h"
 #include "ScriptedDialogs.h"
 #include "TGraphForm.h"
+#include "TempFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,7 +53,7 @@ QByteArray chromatogramBytes(const QByteArray& tag, const std::vector<Chromatogr
 }
 
 struct GraphFormTest : ::testing::Test {
-    QTemporaryDir dir;
+    TempFolder dir;
     orvi::ScriptedDialogs dialogs;
     TGraphForm window;
 
@@ -63,12 +62,7 @@ struct GraphFormTest : ::testing::Test {
         window.show();
     }
 
-    QString put(const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
+    QString put(const QString& name, const QByteArray& bytes) { return dir.put(name, bytes); }
 
     std::vector<ChromatogramPoint> shown() const { return window.points(); }
 

@@ -16,8 +16,6 @@ using Model = DetectorSimulator::Model;
 
 namespace {
 
-const QString kMethodsMissing = ".lib-file does not exist, there are currently no methods saved";
-
 // The poll's queries interleave with any operation that runs while the panel is enabled; the
 // commands an operation itself sends are the others.
 QStringList withoutQueries(const QStringList& commands) {

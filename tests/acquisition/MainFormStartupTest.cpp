@@ -16,12 +16,6 @@
 using namespace orvi;
 using Model = DetectorSimulator::Model;
 
-namespace {
-
-const QString kMethodsMissing = ".lib-file does not exist, there are currently no methods saved";
-
-} // namespace
-
 using MainFormStartup = OrviRig;
 
 TEST_F(MainFormStartup, noSettingsFile_defaultsAndMissingCom1Reported) {

@@ -20,6 +20,9 @@ struct OrviRig : ::testing::Test {
     static constexpr int kComNumber = 7;
     // A 54-tick wait takes about 0.15 s, the one-second initialisation delay 50 ms.
     static constexpr double kTimeScale = 20.0;
+    // Reported at start-up while the workspace has no method library yet.
+    static inline const QString kMethodsMissing =
+        ".lib-file does not exist, there are currently no methods saved";
 
     QTemporaryDir dir;
     std::unique_ptr<orvi::DetectorSimulator> sim = std::make_unique<orvi::DetectorSimulator>();

@@ -1,4 +1,4 @@
-#include "../common/ByteBuilder.h"
+#include "ByteBuilder.h"
 #include "Chart.h"
 #include "Library.h"
 #include "OrviRig.h"
@@ -7,6 +7,7 @@
 #include "TDlgOpenFile.h"
 #include "TDlgSaveFile.h"
 #include "TGraphForm.h"
+#include "TempFolder.h"
 #include "TfrmMethod.h"
 
 #include <QDir>
@@ -26,15 +27,9 @@ using Model = DetectorSimulator::Model;
 
 namespace {
 
-const QString kMethodsMissing = ".lib-file does not exist, there are currently no methods saved";
 const QString kStartQuestion = "Press OK to start analysis\n\r\n\rNote: Before starting analysis "
                                "make sure the lamp is warmed-up";
 constexpr qint64 kFileSize = 230651; // 243-byte header + 28801 slots of 8 bytes
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 float floatAt(const QByteArray& bytes, qint64 offset) {
     float v;
@@ -55,7 +50,7 @@ std::vector<std::pair<float, float>> slotPoints(const QByteArray& bytes) {
 
 // The paths "Graph.lib" lists, from its 140-byte records (length byte, then the path).
 QStringList libraryPaths(const QString& graphsFolder) {
-    const QByteArray bytes = readAll(graphsFolder + "/Graph.lib");
+    const QByteArray bytes = TempFolder::take(graphsFolder + "/Graph.lib");
     QStringList paths;
     for (qint64 at = 0; at + 140 <= bytes.size(); at += 140)
         paths << QString::fromLatin1(bytes.mid(at + 1, quint8(bytes[at])));
@@ -138,7 +133,7 @@ TEST_F(RunTest, fullRun_recordsUntilTheAnalysisTimeAndAppendsThePointsToItsFile)
     EXPECT_EQ(form->request.code, 7);
     expectIdleControls();
 
-    const QByteArray bytes = readAll(file);
+    const QByteArray bytes = TempFolder::take(file);
     ASSERT_EQ(bytes.size(), kFileSize);
     const auto stored = slotPoints(bytes);
     const std::vector<ChromatogramPoint> shown = window->points();
@@ -213,7 +208,7 @@ TEST_F(RunTest, hangUpDuringARun_stopsItAndSavesItsPointsBeforeTheDialog) {
     ASSERT_TRUE(waitUntil([&] { return modals.done() && !form->running; }, 600000));
     EXPECT_EQ(sizeAtDialog, kFileSize);
     EXPECT_EQ(codeAtDialog, 8);
-    EXPECT_EQ(slotPoints(readAll(file)).size(), window->points().size());
+    EXPECT_EQ(slotPoints(TempFolder::take(file)).size(), window->points().size());
     EXPECT_FALSE(form->panel().Enabled());
 }
 
@@ -264,7 +259,7 @@ TEST_F(FileWindowTest, hundredPoints_fillAWholeFileAndLoadBackAsHundred) {
     startReady();
     const QString file = recordPoints("hundred", 100);
     EXPECT_EQ(file, graphs() + "/hundred.sgf");
-    const QByteArray bytes = readAll(file);
+    const QByteArray bytes = TempFolder::take(file);
     ASSERT_EQ(bytes.size(), kFileSize);
     // Slot 101 (the first unused) and the last slot hold the end mark.
     for (qint64 slot : {100, 28800}) {
@@ -281,7 +276,7 @@ TEST_F(FileWindowTest, hundredPoints_fillAWholeFileAndLoadBackAsHundred) {
 TEST_F(FileWindowTest, moreThanAFileHolds_keepsTheFirst28800InTheFileAndAllInTheWindow) {
     startReady();
     const QString file = recordPoints("long", 28805);
-    const QByteArray bytes = readAll(file);
+    const QByteArray bytes = TempFolder::take(file);
     ASSERT_EQ(bytes.size(), kFileSize);
     EXPECT_EQ(slotPoints(bytes).size(), 28800u);
     EXPECT_EQ(floatAt(bytes, 243 + 28799 * 8), float(28799 / 240.0));
@@ -292,7 +287,7 @@ TEST_F(FileWindowTest, moreThanAFileHolds_keepsTheFirst28800InTheFileAndAllInThe
 TEST_F(FileWindowTest, changedTitle_closeAsksAndRewritesOnlyTheTitleField) {
     startReady();
     const QString file = recordPoints("titled", 20);
-    const QByteArray before = readAll(file);
+    const QByteArray before = TempFolder::take(file);
     const QString longTitle = QString(100, 'a') + "bcdef"; // 105 characters
     window->setTitle(longTitle);
 
@@ -305,7 +300,7 @@ TEST_F(FileWindowTest, changedTitle_closeAsksAndRewritesOnlyTheTitleField) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
 
-    const QByteArray after = readAll(file);
+    const QByteArray after = TempFolder::take(file);
     ASSERT_EQ(after.size(), before.size());
     const QByteArray title = ByteBuilder().shortString(100, QByteArray(100, 'a')).bytes();
     EXPECT_EQ(after.mid(11, 101), title); // cut to 100 characters

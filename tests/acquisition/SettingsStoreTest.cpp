@@ -1,9 +1,8 @@
 #include "SettingsStore.h"
 
 #include "IniFile.h"
+#include "TempFolder.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace orvi;
@@ -11,19 +10,10 @@ using namespace orvi;
 namespace {
 
 struct SettingsFileTest : ::testing::Test {
-    QTemporaryDir dir;
-    QString path = dir.filePath("chrom.ini");
+    TempFolder dir;
+    QString path = dir.path("chrom.ini");
 
-    void writeText(const QByteArray& text) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    QString readText() {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return QString::fromLatin1(f.readAll());
-    }
+    void writeText(const QByteArray& text) { dir.put("chrom.ini", text); }
 };
 
 } // namespace

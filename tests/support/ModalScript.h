@@ -45,6 +45,11 @@ private:
         last_ = w;
         ++shown_;
         auto* dialog = qobject_cast<QDialog*>(w);
+        // A dialog shown again (a name asked once more) counts as a new one.
+        if (dialog)
+            QObject::connect(
+                dialog, &QDialog::finished, dialog, [this] { last_ = nullptr; },
+                Qt::SingleShotConnection);
         if (steps_.empty()) {
             ADD_FAILURE() << "unexpected dialog: " << w->metaObject()->className() << " \""
                           << w->windowTitle().toStdString() << "\"";
