@@ -288,8 +288,8 @@ TEST_F(GraphFormTest, analysisTimeMarkerShowsBlueOnTheWhiteChart) {
     const int row = window.Chart1->plotRect().center().y();
     // White XOR (white with its blue inverted) = pure blue.
     EXPECT_EQ(QColor(image.pixel(column, row)), QColor(0, 0, 255));
-    EXPECT_EQ(QColor(image.pixel(window.Chart1->bottomAxis().valueToPixel(5.0), row)),
-              QColor(Qt::white));
+    // A line one pixel wide: the chart beside it stays white.
+    EXPECT_EQ(QColor(image.pixel(column + 3, row)), QColor(Qt::white));
 }
 
 TEST_F(GraphFormTest, creationShowsBlankCaptionsAndDefaultTexts) {
