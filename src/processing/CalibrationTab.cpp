@@ -254,7 +254,7 @@ void CalibrationTab::ShowCalibration(int k) {
 
 void CalibrationTab::frameCalibration() {
     // The axes take in the origin, every standard and the trend line with a margin, so that
-    // the points at the ends and their concentration marks are not cut off at the frame.
+    // the points at the ends (a blank at 0 too) and their concentration marks are not cut off.
     double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
     for (const orvi::ChartSeries* series : {c_PointSeries, c_Trend})
         for (int i = 0; i < series->count(); ++i) {
@@ -268,8 +268,8 @@ void CalibrationTab::frameCalibration() {
     };
     const double dx = margin(xLow, xHigh);
     const double dy = margin(yLow, yHigh);
-    c_Graph->bottomAxis().setMinMax(xLow < 0 ? xLow - dx : 0, xHigh + dx);
-    c_Graph->leftAxis().setMinMax(yLow < 0 ? yLow - dy : 0, yHigh + 2 * dy);
+    c_Graph->bottomAxis().setMinMax(xLow - dx, xHigh + dx);
+    c_Graph->leftAxis().setMinMax(yLow - dy, yHigh + 2 * dy); // room for the marks above
 }
 
 void CalibrationTab::ProjectCleared() {

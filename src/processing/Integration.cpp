@@ -55,10 +55,14 @@ int LastPointNotLaterThan(ChromatogramPoints points, double time, bool risesInTi
 }
 
 PeakSum SumPeak(ChromatogramPoints points, int first, int last) {
+    // The finish point may have been placed or dragged left of the start point: the peak
+    // still lies between the two, so sum that stretch rather than nothing.
+    if (last < first)
+        std::swap(first, last);
     // Kept in locals: stores into the result could alias the points, which would keep the
     // running sum in memory on every pass of this, the innermost loop of every integration.
     int peakIndex = first;
-    double peakSignal = first <= last ? Y(points, first) : 0;
+    double peakSignal = Y(points, first);
     double sum = 0;
     int count = 0;
     for (int i = first; i <= last; ++i) {

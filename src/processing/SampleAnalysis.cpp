@@ -1,6 +1,7 @@
 #include "SampleAnalysis.h"
 
 #include <cmath>
+#include <utility>
 
 double SampleConcentration(double response, double slope, double intercept) {
     if (slope == 0)
@@ -24,6 +25,8 @@ SampleSpeciesAnalysis analyseSpecies(const TSpeciesRec& species, ChromatogramPoi
     const double baseline =
         StraightLineAt(species.StartTime, first.y, species.FinishTime, last.y, peakTime);
     const PeakMeasure measure = MeasurePeak(points, peak, baseline);
+    if (analysis.Last < analysis.First) // the shaded stretch runs forwards in time
+        std::swap(analysis.First, analysis.Last);
 
     TSampleResult& result = analysis.Result;
     result.Retention = measure.Retention;

@@ -54,10 +54,11 @@ TEST(SumPeak, PeakIsTheFirstPointOfTheHighestSignal) {
     EXPECT_EQ(peak.Count, 5);
     EXPECT_DOUBLE_EQ(peak.Sum, 25);
 
+    // Finish before start: the stretch between them, 9 + 2 + 9, first 9 the peak.
     const PeakSum backwards = SumPeak(points, 4, 2);
-    EXPECT_EQ(backwards.Peak, 4) << "finish before start: the start point is the peak";
-    EXPECT_EQ(backwards.Count, 0);
-    EXPECT_EQ(backwards.Sum, 0);
+    EXPECT_EQ(backwards.Peak, 2);
+    EXPECT_EQ(backwards.Count, 3);
+    EXPECT_EQ(backwards.Sum, 20);
 }
 
 TEST(InterpolateBaseline, StraightLineThroughTheIntegrationPoints) {
@@ -116,16 +117,17 @@ TEST(IntegrateStandardSpecies, OwnNameAndEmptyTypeBecomeAverage) {
     EXPECT_EQ(project.Species[0].BaselineType, "Average");
 }
 
-TEST(IntegrateStandardSpecies, FinishBeforeStartGivesTheStartPointAndNoArea) {
+TEST(IntegrateStandardSpecies, FinishLeftOfStartIntegratesThePeakBetweenThem) {
     const auto points = threePointPeak();
     Project project = oneStandardProject();
     placeSpecies(project, points, 12, 10); // second click left of the first
+    // Signals 1, 5, 3 at X 2.5, 2.75, 3.0; the line through (3.0, 3) and (2.5, 1) is 2 at 2.75.
     const TStandardResult& result = project.Standards[0].Results[0];
-    EXPECT_DOUBLE_EQ(result.Retention, 3.0);
-    EXPECT_DOUBLE_EQ(result.Signal, 3);
-    EXPECT_DOUBLE_EQ(result.Baseline, 3) << "the line through both points at the start time";
-    EXPECT_DOUBLE_EQ(result.PeakHeight, 0);
-    EXPECT_DOUBLE_EQ(result.PeakArea, 0);
+    EXPECT_DOUBLE_EQ(result.Retention, 2.75);
+    EXPECT_DOUBLE_EQ(result.Signal, 5);
+    EXPECT_DOUBLE_EQ(result.Baseline, 2);
+    EXPECT_DOUBLE_EQ(result.PeakHeight, 3);
+    EXPECT_DOUBLE_EQ(result.PeakArea, (9 - 3 * 2) * 0.25);
 }
 
 TEST(IntegrateStandardSpecies, IndexesBeyondAShorterChromatogramStayInside) {

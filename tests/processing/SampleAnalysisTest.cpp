@@ -47,6 +47,16 @@ TEST(AnalyseSampleSpecies, IntegratesOverItsOwnSignalsAndQuantifies) {
          ((204 - 5 * 20) * 0.25 - 1) / 2,
          1,
          5},
+        // Points placed finish first: the same peak, the same line, the same stretch shaded.
+        {"finish time before the start time",
+         {0, 10, 40, 84, 40, 30, 0},
+         calibratedSpecies(1.25, 0.25, MeasuredByPeakArea),
+         20,
+         64,
+         (204 - 5 * 20) * 0.25,
+         ((204 - 5 * 20) * 0.25 - 1) / 2,
+         1,
+         5},
         // Every point lies before the start time: a = e = the last point.
         {"run ends before the start time",
          {3, 5, 7},

@@ -105,9 +105,10 @@ TEST_F(StandardsTabTest, ClicksPlaceASpeciesAndDraggingMovesItsPointsAlongTheChr
 TEST_F(StandardsTabTest, TheSecondClickMayLieLeftOfTheFirst) {
     addStandards({graph("S2.sgf", 2)});
     placeSpecies(PeakAFinish, PeakAStart);
-    // Nothing is summed from 12 back to 8: the peak is the start point itself.
-    EXPECT_EQ(rowText(*standards, 1), (QStringList{"0", "3.000", "2.000", "3.000", "1.000", "1.000",
-                                                   "0.000", "0.000", "0", "Average"}));
+    // The peak between them is integrated all the same: signals 1, 3, 5, 3, 1 over a line at 1,
+    // (13 - 5 x 1) / 4 = 2; the columns keep which point was placed first.
+    EXPECT_EQ(rowText(*standards, 1), (QStringList{"0", "3.000", "2.000", "2.500", "1.000", "5.000",
+                                                   "4.000", "2.000", "0", "Average"}));
 }
 
 TEST_F(StandardsTabTest, DisplayingAnotherStandardKeepsTheTimesAndIntegratesItsOwnSignal) {
