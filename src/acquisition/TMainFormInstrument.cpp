@@ -78,6 +78,12 @@ void TMainForm::InitialiseInstrument() {
     panel().SetEnabled(true);
     const int generation = ++initialisations_;
 
+    // A line whose far end hung up stays dead however often it is written to; when the link
+    // is back (an adapter plugged in again) only a fresh open reaches the detector.
+    orvi::ComPort& port = AuralisInstNonVis1.Port();
+    if (port.isOpen() && !port.dsr())
+        port.close();
+
     bool acknowledged = false;
     try {
         acknowledged = AuralisInstNonVis1.ResetInstrument();

@@ -162,6 +162,26 @@ TEST_F(InstrumentOperations, hangUp_bringsUpLostCommunication_cancelLeavesThePan
     EXPECT_FALSE(form->btnTurnOffInstrument->isEnabled());
 }
 
+// The serial link came back after the hang-up (the adapter plugged in again, here a new
+// simulator behind the same COM number): Retry reopens the line and finds the detector.
+TEST_F(InstrumentOperations, hangUpThenLinkRestored_retryReopensTheLineAndInitialises) {
+    startADovrel();
+    modals.expect<TDlgLostCommunication>([&](TDlgLostCommunication& d) {
+        sim = std::make_unique<DetectorSimulator>();
+        sim->setReadingsPerSecond(0);
+        sim->setModel(Model::FirstType);
+        PortMap::write(path("comports.ini"), {{kComNumber, sim->devicePath()}});
+        d.findChild<QPushButton*>("btnRetry")->click();
+    });
+    sim->hangUp();
+    // Retry ends with the apply's status query.
+    ASSERT_TRUE(waitUntil([&] { return modals.done() && commands().contains("?A"); }, 600000));
+    quietPanel();
+    EXPECT_TRUE(form->panel().Enabled());
+    EXPECT_EQ(form->request.code, 1);
+    EXPECT_EQ(commands().value(0), "!Z00");
+}
+
 TEST_F(InstrumentOperations, unansweredReset_retryReinitialisesAndReapplies) {
     startADovrel();
     sim->setAnswering("!Z", false);
