@@ -465,7 +465,16 @@ void StandardsTab::s_GridEditingDone(int col, int row) {
         return;
     if (col == ColName && renamingRow_ == row) {
         renamingRow_ = -1;
-        const QString newName = project.Species[static_cast<std::size_t>(k)].Name;
+        TSpeciesRec& renamed = project.Species[static_cast<std::size_t>(k)];
+        if (renamed.Name.trimmed().isEmpty()) {
+            // Results and borrowed baselines go by the name, and an empty one ends the
+            // re-integration pass over the table: an emptied name goes back to the old one.
+            renamed.Name = nameBeforeEdit_;
+            s_Grid->setCell(ColName, row, renamed.Name);
+            speciesSeries_[static_cast<std::size_t>(k)]->setTitle(renamed.Name);
+            return;
+        }
+        const QString newName = renamed.Name;
         // Species that borrowed the baseline under the old name keep borrowing it.
         for (int other = 0; other < static_cast<int>(project.Species.size()); ++other) {
             TSpeciesRec& species = project.Species[static_cast<std::size_t>(other)];

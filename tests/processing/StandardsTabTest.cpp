@@ -182,6 +182,29 @@ TEST_F(StandardsTabTest, RenamingASpeciesCarriesTheBaselinesBorrowedFromIt) {
     EXPECT_EQ(cell(Col::ColPeakArea, 2), "5.000");
 }
 
+TEST_F(StandardsTabTest, AnEmptiedSpeciesNameGoesBackToTheOldOne) {
+    addStandards({graph("S1.sgf", 1)});
+    placeSpecies(PeakAStart, PeakAFinish);
+    placeSpecies(PeakBStart, PeakBFinish);
+    chooseBaselineType(2, "0");
+    orvi::StringGrid& grid = *standards->s_Grid;
+    ASSERT_TRUE(grid.editCell(Col::ColName, 1));
+    QLineEdit* editor = openEditor<QLineEdit>(grid);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+    }
+    QApplication::processEvents();
+
+    EXPECT_EQ(project().Species[0].Name, "0");
+    EXPECT_EQ(cell(Col::ColName, 1), "0");
+    EXPECT_EQ(cell(Col::ColBaselineType, 2), "0") << "species 1 still borrows from species 0";
+    EXPECT_EQ(project().BaselineTypes(),
+              (QStringList{"Average", "Start Point", "Finish Point", "0", "1"}));
+}
+
 TEST_F(StandardsTabTest, ConcentrationsBelongToTheDisplayedStandard) {
     addStandards({graph("S1.sgf", 1), graph("S2.sgf", 2)});
     placeSpecies(PeakAStart, PeakAFinish);
