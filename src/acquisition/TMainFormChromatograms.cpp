@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +65,11 @@ TGraphForm* TMainForm::New() {
     const bool tamsolan = currentType() == ATamsolan_HPLC;
     window->InstrumentTypeName = tamsolan ? "ATamsolan_HPLC" : "ADovrel_HPLC";
     frame->resize(461, tamsolan ? 307 : 267);
+    // The frame places a new window beside the others, also past the client area's edge;
+    // the area has no scroll bars, so the window is moved back inside it.
+    const QSize client = mdiArea->viewport()->size();
+    frame->move(std::max(0, std::min(frame->x(), client.width() - frame->width())),
+                std::max(0, std::min(frame->y(), client.height() - frame->height())));
     for (QAction* a : {MitemSaveChromatogram, MitemSaveChromatogramAs, MitemPrintChromatogram})
         a->setVisible(true);
     return window;
