@@ -28,7 +28,6 @@ public:
 
     // Baseline plus peaks, without noise. Before an injection there are no peaks.
     double expected(double minutesSinceInjection) const;
-    double baselineOnly() const { return baseline_; }
     // One noisy sample; injected false gives the baseline with noise.
     double sample(bool injected, double minutesSinceInjection);
 

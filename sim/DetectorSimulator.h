@@ -36,11 +36,9 @@ public:
     void setFlame(bool present) { flame_ = present; }
 
     // State set by the commands.
-    bool gasOpen(int valve) const { return valve >= 0 && valve < 4 && gas_[valve]; }
     int pumpByte(int pump) const { return pump == 1 ? pump1_ : pump2_; }
     int primaryByte() const { return primary_; }
     int boostByte() const { return boost_; }
-    int modeGainByte() const { return modeGain_; }
     int filterFactor() const { return filterFactor_; }
     bool injected() const { return injectedAt_.has_value(); }
 
