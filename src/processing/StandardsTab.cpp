@@ -26,6 +26,19 @@
 
 namespace {
 
+// Whether another species or one of the fixed baseline types already goes by `name`.
+bool nameTaken(const Project& project, int k, const QString& name) {
+    for (const QString& fixed : {BaselineAverage, BaselineStartPoint, BaselineFinishPoint})
+        if (name == fixed)
+            return true;
+    for (int other = 0; other < static_cast<int>(project.Species.size()); ++other) {
+        const TSpeciesRec& species = project.Species[static_cast<std::size_t>(other)];
+        if (other != k && species.Started && species.Name == name)
+            return true;
+    }
+    return false;
+}
+
 const QString LimitAdvice = QStringLiteral("\rYou can change the maximum amount in the Settings.");
 const QString NotApplicable = QStringLiteral("N/A");
 constexpr int ResultDecimals = 3;
@@ -466,9 +479,14 @@ void StandardsTab::s_GridEditingDone(int col, int row) {
     if (col == ColName && renamingRow_ == row) {
         renamingRow_ = -1;
         TSpeciesRec& renamed = project.Species[static_cast<std::size_t>(k)];
-        if (renamed.Name.trimmed().isEmpty()) {
-            // Results and borrowed baselines go by the name, and an empty one ends the
-            // re-integration pass over the table: an emptied name goes back to the old one.
+        // Results and borrowed baselines go by the name (the project files too), and an empty
+        // one ends the re-integration pass over the table: such a name goes back to the old one.
+        const bool empty = renamed.Name.trimmed().isEmpty();
+        if (empty || nameTaken(project, k, renamed.Name)) {
+            if (!empty)
+                orvi::showError(QStringLiteral("The name \"") + renamed.Name +
+                                QStringLiteral("\" is already in use.\rPlease enter another "
+                                               "species name."));
             renamed.Name = nameBeforeEdit_;
             s_Grid->setCell(ColName, row, renamed.Name);
             speciesSeries_[static_cast<std::size_t>(k)]->setTitle(renamed.Name);

@@ -205,6 +205,27 @@ TEST_F(StandardsTabTest, AnEmptiedSpeciesNameGoesBackToTheOldOne) {
               (QStringList{"Average", "Start Point", "Finish Point", "0", "1"}));
 }
 
+TEST_F(StandardsTabTest, ANameAlreadyInUseIsRefused) {
+    addStandards({graph("S1.sgf", 1)});
+    placeSpecies(PeakAStart, PeakAFinish);
+    placeSpecies(PeakBStart, PeakBFinish);
+    // A borrowed baseline is stored by name: two species of one name, or a species named like
+    // a fixed type, would borrow from the wrong one once the project is opened again.
+    for (const char* taken : {"0", "Average", "Start Point", "Finish Point"}) {
+        dialogs.expectMessage(MsgKind::Error,
+                              QStringLiteral("The name \"%1\" is already in use.\rPlease enter "
+                                             "another species name.")
+                                  .arg(QLatin1String(taken)),
+                              ModalResult::OK);
+        typeIntoCell(Col::ColName, 2, QLatin1String(taken));
+        EXPECT_EQ(project().Species[1].Name, "1") << taken;
+        EXPECT_EQ(cell(Col::ColName, 2), "1") << taken;
+    }
+    typeIntoCell(Col::ColName, 2, "DMA");
+    EXPECT_EQ(project().BaselineTypes(),
+              (QStringList{"Average", "Start Point", "Finish Point", "0", "DMA"}));
+}
+
 TEST_F(StandardsTabTest, ConcentrationsBelongToTheDisplayedStandard) {
     addStandards({graph("S1.sgf", 1), graph("S2.sgf", 2)});
     placeSpecies(PeakAStart, PeakAFinish);
