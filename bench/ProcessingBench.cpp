@@ -41,9 +41,7 @@ void writeRun(const QString& path, double scale) {
         const double t = i * Minutes / PointCount;
         points.push_back({t, signalAt(t, scale)});
     }
-    TInstrumentSettings settings;
-    settings.Gain = 1;
-    settings.Mode = 0;
+    const TInstrumentSettings settings{.Gain = 1, .Mode = 0};
     orvi::writeChromatogramHeader(path, QStringLiteral("Bench"), QStringLiteral("bench"), settings);
     orvi::writeChromatogramPoints(path, points);
 }

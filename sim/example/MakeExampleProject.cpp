@@ -42,13 +42,12 @@ std::vector<orvi::ChromatogramPoint> run(const std::vector<double>& concentratio
 
 bool writeRun(const QString& path, const QString& title,
               const std::vector<orvi::ChromatogramPoint>& points) {
-    TInstrumentSettings settings;
-    settings.Gain = 1;
-    settings.Mode = 0;
-    settings.AnalysisGas = true;
-    settings.Pump1 = 40;
-    settings.Pump2 = 60;
-    settings.AnalysisTime = static_cast<int>(RunMinutes);
+    const TInstrumentSettings settings{.Gain = 1,
+                                       .Mode = 0,
+                                       .AnalysisGas = true,
+                                       .Pump1 = 40,
+                                       .Pump2 = 60,
+                                       .AnalysisTime = static_cast<int>(RunMinutes)};
     orvi::FileResult result =
         orvi::writeChromatogramHeader(path, title, QStringLiteral("Arsenic.smf"), settings);
     if (result)

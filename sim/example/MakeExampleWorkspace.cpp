@@ -31,16 +31,15 @@ void writeMethod(const QString& methodsFolder) {
     const QString path = orvi::methodFilePath(methodsFolder, MethodName);
     if (QFileInfo::exists(path))
         return;
-    TInstrumentSettings settings;
-    settings.Gain = 2;
-    settings.Mode = 2;
-    settings.AnalysisGas = true;
-    settings.DryerGas = true;
-    settings.Pump1 = 50;
-    settings.Pump2 = 50;
-    settings.AnalysisTime = 10;
-    settings.PrimaryCurrent = 25.0f;
-    settings.BoostCurrent = 35.0f;
+    const TInstrumentSettings settings{.Gain = 2,
+                                       .Mode = 2,
+                                       .AnalysisGas = true,
+                                       .DryerGas = true,
+                                       .Pump1 = 50,
+                                       .Pump2 = 50,
+                                       .AnalysisTime = 10,
+                                       .PrimaryCurrent = 25.0f,
+                                       .BoostCurrent = 35.0f};
     orvi::IniFile ini(path);
     orvi::writeInstrumentSection(ini, ATamsolan_HPLC, settings, 4);
     orvi::ScaleSettings scale;

@@ -7,14 +7,12 @@ namespace {
 
 TInstrumentSettings settingsOf(int gain, int mode, int pump1, int pump2, float primary,
                                float boost) {
-    TInstrumentSettings s;
-    s.Gain = gain;
-    s.Mode = mode;
-    s.Pump1 = pump1;
-    s.Pump2 = pump2;
-    s.PrimaryCurrent = primary;
-    s.BoostCurrent = boost;
-    return s;
+    return TInstrumentSettings{.Gain = gain,
+                               .Mode = mode,
+                               .Pump1 = pump1,
+                               .Pump2 = pump2,
+                               .PrimaryCurrent = primary,
+                               .BoostCurrent = boost};
 }
 
 TEST(MethodUsedTexts, labelsCarryTheirValuesWithFixedSpacing) {

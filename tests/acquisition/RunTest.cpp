@@ -350,19 +350,16 @@ TEST_F(FileWindowTest, openChromatogram_loadsIntoANewWindowAndTakesItsSettings) 
     recordPoints("earlier", 3); // the open window holds points, so Open makes a new one
     // A chromatogram of the second instrument type, written by hand: gain 10, Ref., pumps
     // 20 and 30 %, currents 25 and 15 mA; two points.
-    const TInstrumentSettings fileSettings = [] {
-        TInstrumentSettings s;
-        s.Gain = 1;
-        s.Mode = 1;
-        s.AnalysisGas = true;
-        s.DryerGas = false;
-        s.Pump1 = 20;
-        s.Pump2 = 30;
-        s.AnalysisTime = 12;
-        s.PrimaryCurrent = 25.0f;
-        s.BoostCurrent = 15.0f;
-        return s;
-    }();
+    const TInstrumentSettings fileSettings{.Gain = 1,
+                                           .Mode = 1,
+                                           .AnalysisGas = true,
+                                           .DryerGas = false,
+                                           .Pump1 = 20,
+                                           .Pump2 = 30,
+                                           .AnalysisTime = 12,
+                                           .PrimaryCurrent = 25.0f,
+                                           .BoostCurrent = 15.0f};
+
     const QByteArray bytes = ByteBuilder()
                                  .shortString(10, "version109")
                                  .shortString(100, "Selenium sample")

@@ -101,15 +101,14 @@ TEST_F(SettingsFileTest, writing_rewritesOnlyTheCurrentTypesSectionKeyByKey) {
     SettingsStore s;
     s.analysisTime = 42;
     s.filterFactor = 9;
-    TInstrumentSettings panel;
-    panel.Gain = 1;
-    panel.Mode = 1;
-    panel.AnalysisGas = false;
-    panel.DryerGas = true;
-    panel.Pump1 = 20;
-    panel.Pump2 = 30;
-    panel.PrimaryCurrent = 12.5f;
-    panel.BoostCurrent = 7.5f;
+    const TInstrumentSettings panel{.Gain = 1,
+                                    .Mode = 1,
+                                    .AnalysisGas = false,
+                                    .DryerGas = true,
+                                    .Pump1 = 20,
+                                    .Pump2 = 30,
+                                    .PrimaryCurrent = 12.5f,
+                                    .BoostCurrent = 7.5f};
     IniFile ini(path);
     s.writeInstrumentSection(ini, ADovrel_HPLC, panel);
 
@@ -149,15 +148,14 @@ TEST_F(SettingsFileTest, startupSection_writtenWithTheDocumentedNamesAndReadBack
 TEST(SettingsGroups, storeThenShow_roundTripsPanelValuesWithTheAnalysisTime) {
     SettingsStore s;
     s.analysisTime = 25;
-    TInstrumentSettings panel;
-    panel.Gain = 3;
-    panel.Mode = 2;
-    panel.AnalysisGas = true;
-    panel.DryerGas = false;
-    panel.Pump1 = 40;
-    panel.Pump2 = 60;
-    panel.PrimaryCurrent = 20;
-    panel.BoostCurrent = 30;
+    const TInstrumentSettings panel{.Gain = 3,
+                                    .Mode = 2,
+                                    .AnalysisGas = true,
+                                    .DryerGas = false,
+                                    .Pump1 = 40,
+                                    .Pump2 = 60,
+                                    .PrimaryCurrent = 20,
+                                    .BoostCurrent = 30};
     s.storeGroup(SettingsGroup::IdleMode, ATamsolan_HPLC, panel);
     EXPECT_EQ(s.idle.AnalysisTime, 25);
     EXPECT_EQ(s.idle.Pump2, 60);
@@ -173,8 +171,7 @@ TEST(SettingsGroups, storeThenShow_roundTripsPanelValuesWithTheAnalysisTime) {
 TEST(SettingsGroups, storeForADovrel_keepsTheWorkingCurrents) {
     SettingsStore s;
     s.working.PrimaryCurrent = 11;
-    TInstrumentSettings panel;
-    panel.PrimaryCurrent = 33;
+    const TInstrumentSettings panel{.PrimaryCurrent = 33};
     s.storeGroup(SettingsGroup::Instrument, ADovrel_HPLC, panel);
     EXPECT_EQ(s.applied(ADovrel_HPLC).PrimaryCurrent, 11.0f);
 }

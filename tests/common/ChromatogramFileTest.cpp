@@ -12,15 +12,13 @@ namespace {
 
 // A typical first-type method: gain 100, ratio mode, analysis gas on, dryer off.
 TInstrumentSettings sampleSettings() {
-    TInstrumentSettings s;
-    s.Gain = 2;
-    s.Mode = 0;
-    s.AnalysisGas = true;
-    s.DryerGas = false;
-    s.Pump1 = 30;
-    s.Pump2 = 40;
-    s.AnalysisTime = 15;
-    return s; // currents stay "not known" (-99.0)
+    return TInstrumentSettings{.Gain = 2,
+                               .Mode = 0,
+                               .AnalysisGas = true,
+                               .DryerGas = false,
+                               .Pump1 = 30,
+                               .Pump2 = 40,
+                               .AnalysisTime = 15}; // currents stay "not known" (-99.0)
 }
 
 // The same record spelled out from the documented field offsets.

@@ -11,25 +11,20 @@ namespace {
 
 // Currents that a first-type read must leave alone.
 TInstrumentSettings withCurrents(float primary, float boost) {
-    TInstrumentSettings s;
-    s.PrimaryCurrent = primary;
-    s.BoostCurrent = boost;
-    return s;
+    return TInstrumentSettings{.PrimaryCurrent = primary, .BoostCurrent = boost};
 }
 
 TInstrumentSettings settings(int gain, int mode, bool analysisGas, bool dryerGas, int pump1,
                              int pump2, int time, float primary, float boost) {
-    TInstrumentSettings s;
-    s.Gain = gain;
-    s.Mode = mode;
-    s.AnalysisGas = analysisGas;
-    s.DryerGas = dryerGas;
-    s.Pump1 = pump1;
-    s.Pump2 = pump2;
-    s.AnalysisTime = time;
-    s.PrimaryCurrent = primary;
-    s.BoostCurrent = boost;
-    return s;
+    return TInstrumentSettings{.Gain = gain,
+                               .Mode = mode,
+                               .AnalysisGas = analysisGas,
+                               .DryerGas = dryerGas,
+                               .Pump1 = pump1,
+                               .Pump2 = pump2,
+                               .AnalysisTime = time,
+                               .PrimaryCurrent = primary,
+                               .BoostCurrent = boost};
 }
 
 } // namespace
