@@ -1,5 +1,6 @@
 #include "ProjectFiles.h"
 
+#include "ByteBuilder.h"
 #include "ChromatogramFixture.h"
 #include "Integration.h"
 
@@ -34,10 +35,7 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray shortString(const QByteArray& text, int capacity) {
-    QByteArray field(capacity + 1, '\0');
-    field[0] = static_cast<char>(text.size());
-    std::memcpy(field.data() + 1, text.constData(), static_cast<std::size_t>(text.size()));
-    return field;
+    return ByteBuilder().shortString(capacity, text).bytes();
 }
 
 QByteArray nameList(const QList<QByteArray>& names) {
@@ -48,10 +46,10 @@ QByteArray nameList(const QList<QByteArray>& names) {
 }
 
 QByteArray doubles(const std::vector<double>& values) {
-    QByteArray bytes;
+    ByteBuilder bytes;
     for (double value : values)
-        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-    return bytes;
+        bytes.f64(value);
+    return bytes.bytes();
 }
 
 QStringList sortedFiles(const QString& folder) {
