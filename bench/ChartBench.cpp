@@ -21,16 +21,17 @@ double signalAt(int i) {
     return 100.0 + 800.0 * std::exp(-std::pow((t - 40.0) / 0.8, 2)) + (i % 7);
 }
 
+// A chart holding `count` points of a run, as the chromatogram window shows it.
 struct LiveChart {
     orvi::Chart chart;
     orvi::ChartSeries* series;
-    int next = pointCount;
+    int next;
 
-    LiveChart() {
+    explicit LiveChart(int count = pointCount) : next(count) {
         chart.resize(chartSize);
         chart.show();
         series = chart.addSeries(orvi::SeriesKind::FastLine);
-        for (int i = 0; i < pointCount; ++i)
+        for (int i = 0; i < count; ++i)
             series->add(i * minutes / pointCount, signalAt(i));
         chart.bottomAxis().setMinMax(0, minutes * 2);
         chart.leftAxis().setMinMax(0, 1000);
@@ -47,6 +48,17 @@ void BM_ChartAppendPointAndRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChartAppendPointAndRepaint)->Unit(benchmark::kMicrosecond);
+
+// Appending alone, with few and with a full file's points already there: the cost must not grow
+// with the points held (the repaint is what the benchmark above adds).
+void BM_ChartAppendPoint(benchmark::State& state) {
+    LiveChart live(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        live.series->add(live.next * minutes / pointCount, signalAt(live.next));
+        ++live.next;
+    }
+}
+BENCHMARK(BM_ChartAppendPoint)->Arg(1000)->Arg(pointCount)->Unit(benchmark::kNanosecond);
 
 // What the chromatogram window does on a mouse move: hit test, nearest point, overlay repaint.
 void BM_ChartMouseMoveRepaint(benchmark::State& state) {
