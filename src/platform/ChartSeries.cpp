@@ -29,6 +29,28 @@ int squaredDistance(QPoint a, QPoint b) {
 }
 } // namespace
 
+// The graph's points, refilled in place: a fresh container for every chromatogram shown would
+// cost a new half-megabyte allocation, and its page faults, each time.
+class SeriesData : public QCPGraphDataContainer {
+public:
+    // Copies the points in their given order; returns whether their keys ascend (none below
+    // the one before), else the container is left to be sorted.
+    bool refill(const std::vector<double>& keys, const std::vector<double>& values) {
+        // Every point is overwritten, so the room kept free at the front is simply taken back.
+        mPreallocSize = 0;
+        mPreallocIteration = 0;
+        mData.resize(static_cast<qsizetype>(keys.size()));
+        QCPGraphData* out = mData.data();
+        bool falls = false;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            out[i].key = keys[i];
+            out[i].value = values[i];
+            falls |= i > 0 && keys[i] < keys[i - 1];
+        }
+        return !falls;
+    }
+};
+
 // The drawn series; adds the point labels on top of what QCPGraph draws.
 class SeriesGraph : public QCPGraph {
 public:
@@ -67,6 +89,8 @@ ChartSeries::ChartSeries(Chart& chart, SeriesKind kind, const QColor& colour)
     : chart_(chart), kind_(kind), colour_(colour) {
     QCustomPlot* plot = chart.plot();
     graph_ = new SeriesGraph(*this, plot->xAxis, plot->yAxis);
+    data_ = QSharedPointer<SeriesData>::create();
+    graph_->setData(data_);
     if (kind_ == SeriesKind::Point)
         pointSize_ = 4;
     applyStyle();
@@ -159,7 +183,7 @@ int ChartSeries::add(double x, double y, const QString& label) {
         xs_.push_back(x);
         ys_.push_back(y);
         // Constant time: the graph appends too when x is not below its last key.
-        graph_->data()->add(QCPGraphData(x, y));
+        data_->add(QCPGraphData(x, y));
         if (extentValid_) {
             if (!extent_)
                 extent_ = SeriesExtent{x, x, y, y};
@@ -178,26 +202,33 @@ int ChartSeries::add(double x, double y, const QString& label) {
 
 void ChartSeries::setPoints(std::vector<double> xs, std::vector<double> ys) {
     ys.resize(xs.size());
-    if (xOrdered_ && !std::is_sorted(xs.begin(), xs.end())) {
-        std::vector<std::size_t> order(xs.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [&xs](std::size_t a, std::size_t b) { return xs[a] < xs[b]; });
-        std::vector<double> sortedX, sortedY;
-        sortedX.reserve(xs.size());
-        sortedY.reserve(ys.size());
-        for (std::size_t i : order) {
-            sortedX.push_back(xs[i]);
-            sortedY.push_back(ys[i]);
-        }
-        xs.swap(sortedX);
-        ys.swap(sortedY);
-    }
     xs_ = std::move(xs);
     ys_ = std::move(ys);
+    pointsReplaced();
+}
+
+void ChartSeries::pointsReplaced() {
     labels_.clear();
-    sorted_ = std::is_sorted(xs_.begin(), xs_.end());
-    rebuildGraph();
+    // The order is checked while the graph's copy is written: one pass over a whole
+    // chromatogram instead of two.
+    sorted_ = data_->refill(xs_, ys_);
+    if (xOrdered_ && !sorted_) {
+        std::vector<std::size_t> order(xs_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [this](std::size_t a, std::size_t b) { return xs_[a] < xs_[b]; });
+        std::vector<double> sortedX, sortedY;
+        sortedX.reserve(xs_.size());
+        sortedY.reserve(ys_.size());
+        for (std::size_t i : order) {
+            sortedX.push_back(xs_[i]);
+            sortedY.push_back(ys_[i]);
+        }
+        xs_.swap(sortedX);
+        ys_.swap(sortedY);
+        sorted_ = data_->refill(xs_, ys_);
+    }
+    graphRefilled();
 }
 
 void ChartSeries::setX(int index, double x) {
@@ -210,7 +241,7 @@ void ChartSeries::setY(int index, double y) {
     ys_.at(index) = y;
     if (sorted_) {
         // Same order as the graph's data: change the value in place.
-        (graph_->data()->begin() + index)->value = y;
+        (data_->begin() + index)->value = y;
         extentValid_ = false;
         changed();
     } else {
@@ -247,16 +278,13 @@ void ChartSeries::assign(const ChartSeries& other) {
 }
 
 void ChartSeries::rebuildGraph() {
-    // Filled with copies of one point, then written through a plain pointer: appending checks
-    // capacity and sharing at every point and calls the library's constructor, which for a
-    // whole chromatogram costs more than reading its file.
-    QVector<QCPGraphData> data(count(), QCPGraphData());
-    QCPGraphData* out = data.data();
-    for (std::size_t i = 0; i < xs_.size(); ++i) {
-        out[i].key = xs_[i];
-        out[i].value = ys_[i];
-    }
-    graph_->data()->set(data, sorted_);
+    data_->refill(xs_, ys_);
+    graphRefilled();
+}
+
+void ChartSeries::graphRefilled() {
+    if (!sorted_)
+        data_->sort();
     extentValid_ = false;
     changed();
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QSharedPointer>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -12,6 +13,7 @@ class QCPGraph;
 namespace orvi {
 
 class Chart;
+class SeriesData;
 class SeriesGraph;
 
 enum class SeriesKind {
@@ -73,6 +75,14 @@ public:
     // Replaces all points at once in one pass, however many (a whole chromatogram); ys is
     // taken to the length of xs. An X-ordered series sorts them by X, equal X in given order.
     void setPoints(std::vector<double> xs, std::vector<double> ys);
+    // The same, with fill(xs, ys) writing the count new X and Y values into two arrays of count.
+    // Refilling a series with as many points or fewer reuses its storage.
+    template <class Fill> void setPoints(std::size_t count, Fill&& fill) {
+        xs_.resize(count);
+        ys_.resize(count);
+        fill(xs_.data(), ys_.data());
+        pointsReplaced();
+    }
     void setX(int index, double x);
     void setY(int index, double y);
     void clear();
@@ -94,13 +104,16 @@ public:
 private:
     friend class SeriesGraph;
     void applyStyle();
+    void pointsReplaced();
     void rebuildGraph();
+    void graphRefilled();
     void changed();
     int segmentHit(QPoint pos, int first, int last) const;
 
     Chart& chart_;
     SeriesKind kind_;
     SeriesGraph* graph_;
+    QSharedPointer<SeriesData> data_; // the graph's points, in X order
     QString title_;
     QColor colour_;
     int transparency_ = 0;

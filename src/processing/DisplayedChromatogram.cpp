@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <ranges>
 
 QColor speciesQColor(std::uint32_t colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
@@ -41,12 +40,14 @@ orvi::ChartSeries* setUpChromatogramChart(orvi::Chart& chart) {
 }
 
 void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points) {
-    // Copied straight from the points, without first zeroing the lists.
-    const auto times = points | std::views::transform(&orvi::ChromatogramPoint::x);
-    const auto levels = points | std::views::transform(&orvi::ChromatogramPoint::y);
     series.setXOrdered(false);
-    series.setPoints(std::vector<double>(times.begin(), times.end()),
-                     std::vector<double>(levels.begin(), levels.end()));
+    // Written straight into the series' own lists, which keep their room from the last fill.
+    series.setPoints(points.size(), [points](double* times, double* levels) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            times[i] = points[i].x;
+            levels[i] = points[i].y;
+        }
+    });
 }
 
 void MethodLabelSet::show(const orvi::ChromatogramData& data) const {
