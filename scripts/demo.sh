@@ -13,6 +13,7 @@ echo "Building..."
 
 # ORVI works below its start-up folder; ORVICalc beside its executable.
 orvi_folder="$workspace/ORVI"
+pyro_folder="$workspace/PyroORVI"
 calc_folder="$workspace/ORVICalc"
 mkdir -p "$workspace"
 export ORVI_COMPORTS="$workspace/comports.ini"
@@ -25,7 +26,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-"$build/sim/orvi-sim" --map "$ORVI_COMPORTS" &
+# One detector for each acquisition program (a line is one program's at a time) and the furnace
+# controller of the pyrolysis build.
+"$build/sim/orvi-sim" --map "$ORVI_COMPORTS" --port detector=COM1 --port controller=COM2 \
+  --port detector=COM3 &
 pids+=($!)
 for _ in $(seq 100); do
   [ -s "$ORVI_COMPORTS" ] && break
@@ -33,13 +37,16 @@ for _ in $(seq 100); do
 done
 echo "Port map $ORVI_COMPORTS:"
 cat "$ORVI_COMPORTS"
-detector_com=$(sed -n 's/^COM\([0-9]*\)=.*/\1/p' "$ORVI_COMPORTS" | head -n 1)
 
-"$build/sim/make-example-workspace" "$orvi_folder" "${detector_com:-1}"
+"$build/sim/make-example-workspace" "$orvi_folder" 1
 if [ ! -d "$calc_folder/Projects/Arsenic example" ]; then
   "$build/sim/make-example-project" "$calc_folder"
 fi
 cp "$build/src/programs/ORVICalc" "$calc_folder/ORVICalc"
+# PyroORVI keeps the controller's tuned parameters beside its executable: run from its own
+# folder, that is the start-up folder's "chrom.ini" as well.
+"$build/sim/make-example-workspace" "$pyro_folder" 3 --pyrolysis 2
+cp "$build/src/programs/PyroORVI" "$pyro_folder/PyroORVI"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: the simulators run, the programs need a desktop session." >&2
@@ -51,6 +58,8 @@ fi
 pids+=($!)
 (cd "$calc_folder" && exec ./ORVICalc) &
 pids+=($!)
+(cd "$pyro_folder" && exec ./PyroORVI) &
+pids+=($!)
 
 cat <<TEXT
 
@@ -59,6 +68,11 @@ initialises the detector after a second. File > Open > Method loads "Arsenic spe
 New, then Start records a chromatogram (set ORVI_TIME_SCALE=10 before starting the demo
 for a faster run). ORVICalc runs in $calc_folder: choose "Arsenic example"
 and Reopen Project to see standards, calibration lines and samples.
+PyroORVI runs in $pyro_folder against a second simulated detector and the furnace
+controller: the front panel in the method window shows the furnace going to 40 degrees. New,
+then Start runs "150, 1, 1" and "300, 1, 2" (temperature, ramp and hold minutes) while the
+chromatogram records; the furnace cools back afterwards. Tools > Tune Pyrolysis tunes the
+controller at a temperature you enter.
 Close the programs or press Ctrl+C to stop.
 TEXT
-wait "${pids[1]}" "${pids[2]}" || true
+wait "${pids[1]}" "${pids[2]}" "${pids[3]}" || true

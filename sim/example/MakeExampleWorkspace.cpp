@@ -3,12 +3,16 @@
 // creates <folder>/Methods and <folder>/Graphs, "chrom.ini" naming the detector's port, and the
 // method "Arsenic speciation" (second instrument type, a ten-minute run) listed in
 // Methods/Method.lib. Existing files are left as they are, so a user's own settings survive.
+//   make-example-workspace <folder> <detector COM> --pyrolysis <controller COM>
+// prepares the pyrolysis build's folder instead: "chrom.ini" also uses the furnace controller
+// and holds a two-stage sequence, and the method "Pyrolysis two stages" carries it too.
 
 #include "Clock.h"
 #include "IniFile.h"
 #include "InstrumentSettings.h"
 #include "Library.h"
 #include "MethodFile.h"
+#include "PyrolysisSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,6 +57,44 @@ void writeMethod(const QString& methodsFolder) {
                        [] { return true; });
 }
 
+// Two stages of five minutes in all: 150 degrees after a minute's ramp, held a minute, then 300
+// degrees after another minute's ramp, held two.
+const orvi::pyrolysis::Sequence TwoStages = {{"150", "1", "1"}, {"300", "1", "2"}, {}, {}, {}};
+const QString PyrolysisMethodName = QStringLiteral("Pyrolysis two stages");
+
+void writePyrolysisSettings(const QString& path, int com, int controllerCom) {
+    if (QFileInfo::exists(path))
+        return;
+    orvi::IniFile ini(path);
+    ini.writeString("Instrument Communication Settings", "InstrumentType", "ADovrel_HPLC");
+    ini.writeString("Instrument Communication Settings", "ComPort", QString("COM%1").arg(com));
+    orvi::pyrolysis::writeSequence(ini, TwoStages);
+    TTempController controller;
+    controller.UsePyrolysis = true;
+    controller.ComPort = controllerCom;
+    orvi::pyrolysis::writeTempController(ini, controller);
+}
+
+void writePyrolysisMethod(const QString& methodsFolder) {
+    const QString path = orvi::methodFilePath(methodsFolder, PyrolysisMethodName);
+    if (QFileInfo::exists(path))
+        return;
+    const TInstrumentSettings settings{.Gain = 1,
+                                       .Mode = 2,
+                                       .AnalysisGas = true,
+                                       .DryerGas = true,
+                                       .Pump1 = 40,
+                                       .Pump2 = 40,
+                                       .AnalysisTime = 5};
+    orvi::IniFile ini(path);
+    orvi::writeInstrumentSection(ini, ADovrel_HPLC, settings, 4);
+    orvi::pyrolysis::writeSequence(ini, TwoStages);
+    orvi::writeNotes(ini, ConvertNotes(TNotesConversion::lfcr2char,
+                                       "Mercury released from a solid sample in the cracker"));
+    UpdateLibraryEntry(methodsFolder, path, ADovrel_HPLC, true, orvi::Clock::now(),
+                       [] { return true; });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,12 +105,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int com = args.size() > 2 ? args[2].toInt() : 1;
+    const int controllerCom = args.size() > 4 && args[3] == "--pyrolysis" ? args[4].toInt() : 0;
     QDir folder(args[1]);
     if (!folder.mkpath("Methods") || !folder.mkpath("Graphs")) {
         std::fprintf(stderr, "cannot create the folders in %s\n", qPrintable(args[1]));
         return 1;
     }
     try {
+        if (controllerCom > 0) {
+            writePyrolysisSettings(folder.filePath("chrom.ini"), com, controllerCom);
+            writePyrolysisMethod(folder.absolutePath() + "/Methods/");
+            std::printf("start-up folder %s: chrom.ini (detector on COM%d, furnace controller on "
+                        "COM%d), method \"%s\"\n",
+                        qPrintable(folder.absolutePath()), com, controllerCom,
+                        qPrintable(PyrolysisMethodName));
+            return 0;
+        }
         writeSettings(folder.filePath("chrom.ini"), com);
         writeMethod(folder.absolutePath() + "/Methods/");
     } catch (const std::exception& e) {

@@ -6,6 +6,9 @@
 #include "Dialogs.h"
 #include "TAboutBox.h"
 #include "TfrmMethod.h"
+#ifdef ORVI_PYROLYSIS
+#include "PyrolysisPanel.h"
+#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,7 +40,11 @@ void setHint(QWidget* w, const QString& hint) {
 
 TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(parent) {
     setObjectName("MainForm");
+#ifdef ORVI_PYROLYSIS
+    setWindowTitle("PyroORVI");
+#else
     setWindowTitle("ORVI");
+#endif
     setMinimumSize(645, 500);
     resize(645, 500);
 
@@ -78,7 +85,9 @@ TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(paren
     settings.filterFactor = 1;
     portProblem = false;
     request.requestedMethod.clear();
+#ifndef ORVI_PYROLYSIS
     SendStatusToAutoORVI(11);
+#endif
 
     // The method window is created once and lives as long as the program.
     frmMethod = new TfrmMethod(AuralisInstNonVis1);
@@ -100,6 +109,16 @@ TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(paren
     methodFrame_->setObjectName("frmMethodFrame");
     panel().SetEnabled(false);
     connectChromatogramCommands();
+#ifdef ORVI_PYROLYSIS
+    programFolder = QCoreApplication::applicationDirPath();
+    TPyrolysisPanel& p = pyrolysis();
+    p.initialTemperature = [this] { return double(tempController.InitialTemperature); };
+    p.parameterFilePath = [this] { return parameterFilePath(); };
+    p.OnDuration = [this](int minutes) {
+        frmMethod->ebxAnalysisTime->setValue(orvi::clampAnalysisTime(minutes));
+        frmMethod->ebxAnalysisTimeEnter();
+    };
+#endif
 }
 
 TMainForm::~TMainForm() = default;
@@ -153,9 +172,11 @@ void TMainForm::createToolBar() {
     btnApplySettings =
         add("btnApplySettings", "Apply Method", "Apply Method|Apply Method Setttings",
             QStyle::SP_DialogApplyButton, [this] { btnApplySettingsClick(); });
+#ifndef ORVI_PYROLYSIS
     btnAutoOrvi =
         add("btnAutoOrvi", "AutoORVI", "Launch AutoORVI", QStyle::SP_MediaSeekForward,
             [] { QProcess::startDetached(QCoreApplication::applicationDirPath() + "/AutoORVI"); });
+#endif
 }
 
 void TMainForm::createMenus() {
@@ -191,6 +212,11 @@ void TMainForm::createMenus() {
     tools->addSeparator();
     MitemSetupInstrument = item(tools, "MitemSetupInstrument", "Setup Intrument",
                                 [this] { btnInstrumentSetupClick(); });
+#ifdef ORVI_PYROLYSIS
+    TunePyrolysis1 =
+        item(tools, "TunePyrolysis1", "Tune Pyrolysis", [this] { TunePyrolysis1Click(); });
+    TunePyrolysis1->setEnabled(false);
+#endif
     tools->addSeparator();
     MitemExportToExcel = item(tools, "MitemExportToExcel", "Export to Excel", nullptr);
     MitemApplySettings = item(tools, "MitemApplySettings", "Apply Method Setttings",
@@ -324,8 +350,13 @@ void TMainForm::FormShow() {
     running = false;
     methodSavePath = "dummy";
     currentMethodPath = "untitled";
+#ifdef ORVI_PYROLYSIS
+    if (tempController.UsePyrolysis)
+        TunePyrolysis1->setEnabled(false);
+#else
     btnAutoOrvi->setEnabled(
         QFileInfo::exists(QCoreApplication::applicationDirPath() + "/AutoORVI"));
+#endif
 }
 
 void TMainForm::reportPortProblem(int result, bool fromSetup) {
@@ -347,13 +378,29 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+#ifdef ORVI_PYROLYSIS
+    if (pyrolysis().TuningActive) {
+        orvi::showInformation("Please wait. Instrument in use");
+        event->ignore();
+        return;
+    }
+#endif
     closing_ = true;
     try {
         WriteSettingsFile("ini_file", settingsFilePath());
         if (AuralisInstNonVis1.Port().isOpen())
             AuralisInstNonVis1.TurnOffInstrument();
+#ifndef ORVI_PYROLYSIS
         SendStatusToAutoORVI(10);
+#endif
     } catch (const std::exception& e) {
+#ifdef ORVI_PYROLYSIS
+        // Nothing else depends on this program: it stays open with its work.
+        closing_ = false;
+        orvi::showError(QString::fromStdString(e.what()));
+        event->ignore();
+        return;
+#endif
         // A close that fails half way ends the program rather than leaving it half closed.
         orvi::showError(QString::fromStdString(e.what()));
         QCoreApplication::exit(1);
@@ -409,5 +456,10 @@ void TMainForm::AboutClick() {
 }
 
 void TMainForm::SendStatusToAutoORVI(int code) {
+#ifdef ORVI_PYROLYSIS
+    // This build has no autosampler program to tell.
+    (void)code;
+#else
     request.code = code;
+#endif
 }

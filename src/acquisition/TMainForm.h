@@ -4,6 +4,9 @@
 #include "AutosamplerRequest.h"
 #include "RunningMean.h"
 #include "SettingsStore.h"
+#ifdef ORVI_PYROLYSIS
+#include "PyrolysisSettings.h"
+#endif
 
 #include <QMainWindow>
 #include <QPointer>
@@ -19,7 +22,14 @@ class QToolButton;
 class TAuralisInstCtrlPanTwo;
 class TDlgPleaseWait;
 class TGraphForm;
+class TPyrolysisPanel;
+class TDlgInstrumentSetup;
 class TfrmMethod;
+
+// Start's last question before the recording begins.
+inline const QString StartQuestion = QStringLiteral(
+    "Press OK to start analysis\n\r\n\rNote: Before starting analysis make sure the lamp is "
+    "warmed-up");
 
 // The frame window of the acquisition program: an MDI frame holding the method window and the
 // chromatogram windows, owner of the detector link and of the settings.
@@ -64,6 +74,9 @@ public:
     QAction* MitemStart = nullptr;
     QAction* MitemStop = nullptr;
     QAction* MitemSetupInstrument = nullptr;
+#ifdef ORVI_PYROLYSIS
+    QAction* TunePyrolysis1 = nullptr;
+#endif
     QAction* MitemExportToExcel = nullptr;
     QAction* MitemApplySettings = nullptr;
     QAction* MitemViewToolBar = nullptr;
@@ -100,9 +113,15 @@ public:
     bool chromatogramWindowOpen() const;
     // The active MDI child when it is a chromatogram window.
     ChromatogramView* activeChromatogram() const;
-    QString methodsFolder() const { return startupFolder + "/Methods/"; }
-    QString graphsFolder() const { return startupFolder + "/Graphs/"; }
-    QString settingsFilePath() const { return startupFolder + "/chrom.ini"; }
+    QString methodsFolder() const {
+        return startupFolder + "/Methods/";
+    }
+    QString graphsFolder() const {
+        return startupFolder + "/Graphs/";
+    }
+    QString settingsFilePath() const {
+        return startupFolder + "/chrom.ini";
+    }
 
     // --- settings (TMainFormSettings.cpp) -------------------------------------------------
     // mode "ini_file" or "methodfile"
@@ -179,6 +198,21 @@ public:
     void ViewMethodClick();
     void AboutClick();
 
+#ifdef ORVI_PYROLYSIS
+    // --- the furnace's temperature controller (TMainFormPyrolysis.cpp) -------------------
+    TTempController tempController;
+    // Folder of the executable: its "chrom.ini" keeps the controller parameters per
+    // temperature.
+    QString programFolder;
+    QString parameterFilePath() const {
+        return programFolder + "/chrom.ini";
+    }
+    TPyrolysisPanel& pyrolysis() const;
+    void TunePyrolysis1Click();
+    // "Tune Pyrolysis" takes Start's enabled state while a controller is used.
+    void tuneFollowsStart();
+#endif
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -197,6 +231,17 @@ private:
     // Start's and Stop's enable rules: during a run only Stop is available.
     void setRunControls(bool running);
     void recordReading(float signal);
+#ifdef ORVI_PYROLYSIS
+    void readPyrolysisSettings(const QString& mode, const orvi::IniFile& ini);
+    void writePyrolysisSettings(const QString& mode, orvi::IniFile& ini);
+    void showPyrolysisSettings();
+    void showPyrolysisPanel();
+    void pyrolysisSetupShow(TDlgInstrumentSetup& dialog);
+    void pyrolysisSetupTake(TDlgInstrumentSetup& dialog);
+    // Start's last question and the first stage; false when the user declined.
+    bool pyrolysisStartConfirmed();
+    void endPyrolysisRun();
+#endif
     orvi::RunningMean averageFilter_;
 
     QMdiSubWindow* methodFrame_ = nullptr;

@@ -58,6 +58,9 @@ TGraphForm* TMainForm::New() {
     const bool startable = !running && panel().Enabled();
     btnStart->setEnabled(startable);
     MitemStart->setEnabled(startable);
+#ifdef ORVI_PYROLYSIS
+    tuneFollowsStart();
+#endif
     btnGraphSettings->setEnabled(true);
     btnXlsExport->setEnabled(true);
     MitemExportToExcel->setEnabled(true);

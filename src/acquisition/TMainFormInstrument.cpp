@@ -71,6 +71,7 @@ void TMainForm::enableInstrumentCommands(bool on) {
         a->setEnabled(on);
 }
 
+#ifndef ORVI_PYROLYSIS
 void TMainForm::InitialiseInstrument() {
     PleaseWait wait(this, "Initialising instrument");
     initialisingDialog_ = wait.get();
@@ -120,14 +121,23 @@ void TMainForm::InitialiseInstrument() {
     SendStatusToAutoORVI(status);
 }
 
+#endif
+
 void TMainForm::InitializeInstrumentTimerTimer() {
     InitializeInstrumentTimer.stop();
     InitialiseInstrument();
     ShowSettings("instrument");
     ResetAppliedSettings();
     if (panel().Enabled()) {
+#ifdef ORVI_PYROLYSIS
+        // No method is opened there: the user decides whether the settings read are applied.
+        if (orvi::showConfirmation("Apply Settings Now ?", orvi::mbOK | orvi::mbCancel) ==
+            orvi::ModalResult::OK)
+            btnApplySettingsClick();
+#else
         btnApplySettingsClick();
         MitemLoadMethodClick();
+#endif
         btnTurnOffInstrument->setEnabled(true);
     }
 }
@@ -160,8 +170,10 @@ void TMainForm::applySettings(bool withFilterFactor) {
         p.AnalysisGas() ? AuralisInstNonVis1.OpenGas(0) : AuralisInstNonVis1.CloseGas(0);
     if (plan.dryerGas)
         p.DryerGas() ? AuralisInstNonVis1.OpenGas(1) : AuralisInstNonVis1.CloseGas(1);
+#ifndef ORVI_PYROLYSIS // the filter factor only sets this program's running mean there
     if (plan.filterFactor)
         AuralisInstNonVis1.SetFilterFactor(settings.filterFactor);
+#endif
     p.TimerControl->start();
     if (plan.lampCurrents) {
         // The dialog stays until the boost current, sent 5 s later, is acknowledged.
@@ -271,6 +283,9 @@ void TMainForm::btnSetIdleModeClick() {
     panel().SetEnabled(up);
     btnStart->setEnabled(up && chromatogramWindowOpen());
     MitemStart->setEnabled(up && chromatogramWindowOpen());
+#ifdef ORVI_PYROLYSIS
+    tuneFollowsStart();
+#endif
     const bool apply = up && !frmMethod->cbxAutoApply->isChecked();
     btnApplySettings->setEnabled(apply);
     MitemApplySettings->setEnabled(apply);
@@ -303,6 +318,9 @@ void TMainForm::btnTurnOffInstrumentClick() {
     panel().SetEnabled(up);
     btnStart->setEnabled(up && chromatogramWindowOpen());
     MitemStart->setEnabled(up && chromatogramWindowOpen());
+#ifdef ORVI_PYROLYSIS
+    tuneFollowsStart();
+#endif
     if (!up) {
         btnApplySettings->setEnabled(false);
         MitemApplySettings->setEnabled(false);
@@ -321,10 +339,16 @@ void TMainForm::btnInstrumentSetupClick() {
     dialog.cbxPortNumber->setCurrentIndex(
         dialog.cbxPortNumber->findText("COM" + QString::number(AuralisInstNonVis1.PortNumber())));
     dialog.cbxInstrument->setCurrentIndex(currentType());
+#ifdef ORVI_PYROLYSIS
+    pyrolysisSetupShow(dialog);
+#endif
     if (dialog.exec() != QDialog::Accepted)
         return;
 
     settings.communication.comPort = dialog.cbxPortNumber->currentText();
+#ifdef ORVI_PYROLYSIS
+    pyrolysisSetupTake(dialog);
+#endif
     if (settings.communication.comPort !=
             "COM" + QString::number(AuralisInstNonVis1.PortNumber()) ||
         portProblem) {

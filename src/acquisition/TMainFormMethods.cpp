@@ -49,6 +49,10 @@ bool TMainForm::OpenFromLibrary(LibraryKind kind, const std::function<void(const
         orvi::showError(QString::fromStdString(e.what()));
     }
 
+#ifdef ORVI_PYROLYSIS
+    // No autosampler program asks for a method here, and there is no silent first call.
+    dialog.exec();
+#else
     const QString requested = currentMethodPath.trimmed();
     int match = -1;
     for (int i = 0; !requested.isEmpty() && i < dialog.ListBox1->count() && match < 0; ++i)
@@ -64,6 +68,7 @@ bool TMainForm::OpenFromLibrary(LibraryKind kind, const std::function<void(const
     } else {
         dialog.exec();
     }
+#endif
 
     if (!dialog.accepted) {
         request.runRequested = false;

@@ -51,6 +51,10 @@ void TMainForm::setRunControls(bool starting) {
     frmMethod->speFilter->setEnabled(idle);
     btnStop->setEnabled(starting);
     MitemStop->setEnabled(starting);
+#ifdef ORVI_PYROLYSIS
+    if (tempController.UsePyrolysis)
+        TunePyrolysis1->setEnabled(idle);
+#endif
 }
 
 float TMainForm::AverageReading(int count, float reading) {
@@ -119,15 +123,21 @@ void TMainForm::btnStartClick() {
     }
     window->setWindowTitle(window->FileName);
 
+#ifdef ORVI_PYROLYSIS
+    if (!pyrolysisStartConfirmed()) {
+        abandon(true);
+        return;
+    }
+#else
     if (!request.IgnoreWarning) {
-        if (orvi::showInformation("Press OK to start analysis\n\r\n\rNote: Before starting "
-                                  "analysis make sure the lamp is warmed-up",
-                                  orvi::mbOK | orvi::mbCancel) != orvi::ModalResult::OK) {
+        if (orvi::showInformation(StartQuestion, orvi::mbOK | orvi::mbCancel) !=
+            orvi::ModalResult::OK) {
             abandon(true);
             return;
         }
         AuralisInstNonVis1.SetHydrideValve(true);
     }
+#endif
     running = true;
     AnalysisTimeTimer.start();
     RunStart = orvi::Clock::now();
@@ -157,10 +167,17 @@ void TMainForm::EndRun(bool stoppedByUser) {
     running = false;
     AnalysisTimeTimer.stop();
     AuralisInstNonVis1.SetHydrideValve(true);
+#ifdef ORVI_PYROLYSIS
+    endPyrolysisRun();
+#endif
     setRunControls(false);
     if (runWindow)
         SaveToFile("saveanalysis-sgf", *runWindow);
+#ifndef ORVI_PYROLYSIS
     request.MoreRuns = false;
     SendStatusToAutoORVI(stoppedByUser ? 8 : 7);
     frmMethod->setEnabled(true);
+#else
+    (void)stoppedByUser;
+#endif
 }

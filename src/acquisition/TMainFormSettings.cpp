@@ -34,17 +34,26 @@ void TMainForm::ReadSettingsFile(const QString& mode, const QString& path) {
         panel().SetInstrumentType(v.instrumentType);
         setAnalysisTime(v.analysisTime);
         frmMethod->speFilter->setValue(v.filterFactor); // its change handler keeps 1..64
+#ifdef ORVI_PYROLYSIS
+        readPyrolysisSettings(mode, ini);
+#endif
     } else if (mode == "methodfile") {
         settings.readMethodSections(ini);
         frmMethod->ebxAnalysisTime->setValue(
             orvi::clampAnalysisTime(settings.applied(currentType()).AnalysisTime));
         frmMethod->ebxAnalysisTimeEnter();
+#ifdef ORVI_PYROLYSIS
+        readPyrolysisSettings(mode, ini);
+#endif
     }
 }
 
 void TMainForm::WriteSettingsFile(const QString& mode, const QString& path) {
     orvi::IniFile ini(path);
     settings.writeInstrumentSection(ini, currentType(), panelSettings());
+#ifdef ORVI_PYROLYSIS
+    writePyrolysisSettings(mode, ini);
+#endif
     if (mode == "ini_file") {
         orvi::CommunicationSettings line;
         line.comPort = "COM" + QString::number(AuralisInstNonVis1.PortNumber());
@@ -75,6 +84,9 @@ void TMainForm::ShowSettings(const QString& group) {
             p.SetPrimaryCurrent(s.PrimaryCurrent);
             p.SetBoostCurrent(s.BoostCurrent);
         }
+#ifdef ORVI_PYROLYSIS
+        showPyrolysisSettings();
+#endif
     } else if (group == "scale") {
         if (ChromatogramView* view = activeChromatogram())
             view->applyScale(settings.scale, settings.analysisTime);
@@ -93,6 +105,9 @@ void TMainForm::ShowSettings(const QString& group) {
             d.SetStopBits(c.stopBits);
         if (d.Parity() != c.parity)
             d.SetParity(c.parity);
+#ifdef ORVI_PYROLYSIS
+        showPyrolysisSettings();
+#endif
     } else {
         // Setting the box counts as a click, so that the panel sends changes directly exactly
         // when the box says so.

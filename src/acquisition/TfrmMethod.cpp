@@ -2,6 +2,9 @@
 
 #include "AuralisInstCtrlPanTwo.h"
 #include "FilterFactorKeys.h"
+#ifdef ORVI_PYROLYSIS
+#include "PyrolysisPanel.h"
+#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +22,7 @@
 TfrmMethod::TfrmMethod(TAuralisInstNonVisTwo& detector, QWidget* parent) : QWidget(parent) {
     setObjectName("frmMethod");
     setWindowTitle("Method");
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout;
 
     auto* edits = new QGridLayout;
     edits->addWidget(new QLabel("Stop after (min)      (120 max)", this), 0, 0);
@@ -55,6 +58,16 @@ TfrmMethod::TfrmMethod(TAuralisInstNonVisTwo& detector, QWidget* parent) : QWidg
     AuralisInstCtrlPanTwo1->setObjectName("AuralisInstCtrlPanTwo1");
     AuralisInstCtrlPanTwo1->SetAuralisInstNonVis(&detector);
     layout->addWidget(AuralisInstCtrlPanTwo1);
+
+#ifdef ORVI_PYROLYSIS
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(layout);
+    pnlPyrolysis = new TPyrolysisPanel(this);
+    pnlPyrolysis->hide();
+    outer->addWidget(pnlPyrolysis);
+#else
+    setLayout(layout);
+#endif
 }
 
 void TfrmMethod::speFilterChange(int value) {

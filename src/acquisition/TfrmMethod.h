@@ -7,6 +7,7 @@ class QCheckBox;
 class QSpinBox;
 class TAuralisInstCtrlPanTwo;
 class TAuralisInstNonVisTwo;
+class TPyrolysisPanel;
 
 // The method window: analysis time, filter factor and the auto-apply switch around the
 // detector control panel. It lives as long as the program; closing only minimises it.
@@ -19,6 +20,10 @@ public:
     QSpinBox* speFilter = nullptr;       // readings per point, 1..64
     QCheckBox* cbxAutoApply = nullptr;
     TAuralisInstCtrlPanTwo* AuralisInstCtrlPanTwo1 = nullptr;
+#ifdef ORVI_PYROLYSIS
+    // Below the rest; shown only while a temperature controller is used.
+    TPyrolysisPanel* pnlPyrolysis = nullptr;
+#endif
 
     // Raised with the edit's value once it is held within 1..64.
     std::function<void(int factor)> OnFilterFactorChange;

@@ -3,7 +3,11 @@
 
 int main(int argc, char** argv) {
     orvi::Application app(argc, argv);
+#ifdef ORVI_PYROLYSIS
+    app.setApplicationName("PyroORVI");
+#else
     app.setApplicationName("ORVI");
+#endif
     TMainForm mainForm;
     mainForm.show();
     return app.exec();

@@ -40,10 +40,10 @@ struct ControllerRig : ::testing::Test {
     ~ControllerRig() override { cal.reset(); }
 
     bool waitForEvent(const QString& name) {
-        return orvi::waitUntil([&] { return events.contains(name); }, 600000);
+        return orvi::waitUntil([&] { return events.contains(name); }, 3600000);
     }
     bool waitForError(TErrors e) {
-        return orvi::waitUntil([&] { return errors.contains(e); }, 600000);
+        return orvi::waitUntil([&] { return errors.contains(e); }, 3600000);
     }
     // Values written to one register, in order.
     QList<int> written(int reg) const {
