@@ -41,19 +41,24 @@ QByteArray textField(const QString& text) {
 }
 
 // Reads whole block from the current position, at most `slotCount`, and takes points up to the
-// first end mark. Slots the file does not hold are not invented.
+// first end mark. Slots the file does not hold are not invented. The points are whole when they
+// end at an end mark (older, shorter layouts end there long before the current layout's end) or
+// fill every slot.
 void readPoints(QFile& file, int slotCount, ChromatogramData& data) {
     const QByteArray block = file.read(qint64(slotCount) * sgf::SlotSize);
     const int present = int(block.size() / sgf::SlotSize);
-    data.complete = present == slotCount;
+    bool ended = false;
     data.points.reserve(present);
     for (int i = 0; i < present; ++i) {
         const char* slot = block.constData() + qint64(i) * sgf::SlotSize;
         const float x = le::getFloat(slot);
-        if (x == sgf::EndX)
+        if (x == sgf::EndX) {
+            ended = true;
             break;
+        }
         data.points.push_back({x, le::getFloat(slot + 4)});
     }
+    data.complete = ended || present == slotCount;
 }
 
 enum class Layout { ByTag, Current };

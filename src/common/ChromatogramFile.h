@@ -57,8 +57,8 @@ struct ChromatogramData {
     QString methodPath;
     std::optional<TInstrumentSettings> settings; // "version1" files carry none
     std::vector<ChromatogramPoint> points;
-    // False when the file ended inside its slot area (a run that never ended, a cut copy):
-    // the points are then only those actually present.
+    // False when the file ended inside its slot area before any end mark (a run that never
+    // ended, a copy cut inside its points): the points are then only those actually present.
     bool complete = true;
 };
 

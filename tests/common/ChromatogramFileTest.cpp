@@ -220,12 +220,16 @@ TEST(ChromatogramFile, version108StopsAtItsEndMark) {
     const auto points = ramp(5);
     const QString file =
         dir.put("v108.sgf", header("version108", "Hg run", "untitled") + slotsOf(points, 14401));
-    EXPECT_EQ(loadChromatogram(file).data.points, points);
+    const auto load = loadChromatogram(file);
+    EXPECT_EQ(load.data.points, points);
+    EXPECT_TRUE(load.data.complete);
     // The processing program takes every file as the current version; the end mark still
-    // stops it inside the shorter slot area.
+    // stops it inside the shorter slot area, and the file is whole although it ends long
+    // before the current layout does.
     const auto calc = readChromatogramCurrentLayout(file);
     EXPECT_EQ(calc.data.title, "Hg run");
     EXPECT_EQ(calc.data.points, points);
+    EXPECT_TRUE(calc.data.complete);
 }
 
 TEST(ChromatogramFile, version1SkipsItsUnusedFieldAndHasNoSettings) {
@@ -259,7 +263,9 @@ TEST(ChromatogramFile, shortFilesGiveOnlyThePointsTheyHold) {
     const Case cases[] = {
         {"run that never ended", 243, 0, false},
         {"cut inside the points", 243 + 10 * 8 + 4, 10, false},
-        {"cut after the end mark", 243 + 30 * 8, 20, false},
+        {"cut after the end mark", 243 + 30 * 8, 20, true},
+        {"cut right after the end mark", 243 + 21 * 8, 20, true},
+        {"cut right before the end mark", 243 + 20 * 8, 20, false},
         {"complete", 230651, 20, true},
     };
     for (const Case& c : cases) {

@@ -68,10 +68,10 @@ TEST_F(OpenProjectErrorsTest, FaultsAreReportedByFileAndTheRestOpens) {
         {"name leaving the project folder",
          [](const QString& p) { appendBytes(p + "Calibration.sc", listRecord("../Escape.sgf")); },
          "\"../Escape.sgf\"", 1, 1},
-        {"truncated chromatogram",
+        {"chromatogram cut inside its points",
          [](const QString& p) {
              writeChromatogram(p + "Standards/Cut.sgf", peakPoints());
-             QFile(p + "Standards/Cut.sgf").resize(1000);
+             QFile(p + "Standards/Cut.sgf").resize(243 + 7 * 8 + 3);
              appendBytes(p + "Calibration.sc", listRecord("Cut.sgf"));
          },
          "Cut.sgf", 1, 1},

@@ -52,6 +52,22 @@ QByteArray doubles(const std::vector<double>& values) {
     return bytes.bytes();
 }
 
+// A chromatogram as the older acquisition program wrote it ("version108"): the same header
+// (gain 10, ratio, both gases, pumps 50 %), then only 14401 slots, the points ended by an end
+// mark.
+QByteArray version108File(const std::vector<orvi::ChromatogramPoint>& points) {
+    ByteBuilder bytes;
+    bytes.shortString(10, "version108").shortString(100, "Old run").shortString(100, "untitled");
+    bytes.i32(1).i32(0).u8(1).u8(1).i32(50).i32(50).i32(10).f32(-99).f32(-99);
+    for (std::size_t i = 0; i < 14401; ++i) {
+        if (i < points.size())
+            bytes.f32(static_cast<float>(points[i].x)).f32(static_cast<float>(points[i].y));
+        else
+            bytes.f32(-1).f32(-2);
+    }
+    return bytes.bytes();
+}
+
 QStringList sortedFiles(const QString& folder) {
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     files.sort();
@@ -274,6 +290,33 @@ TEST_F(ProjectFilesTest, BadListedChromatogramsAreReportedAndLeftOut) {
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(messages[i + 1].contains(named[i])) << messages[i + 1].toStdString();
     EXPECT_EQ(readAll(standards() + "Cut.sgf"), header) << "nothing on disk changes";
+}
+
+TEST_F(ProjectFilesTest, OlderShorterChromatogramsStayInTheProject) {
+    Project project = savedProject();
+    save(project);
+    const QByteArray old = version108File(standardPoints(4));
+    ASSERT_EQ(old.size(), 243 + 14401 * 8);
+    writeBytes(standards() + "Old.sgf", old);
+    writeBytes(standards() + "Old.sgf.sc", doubles({40, 10}));
+    writeBytes(samples() + "Old.sgf", old);
+    writeBytes(folder() + "Calibration.sc", nameList({"Std1.sgf", "Std2.sgf", "Old.sgf"}));
+    writeBytes(folder() + "Analysis.sc", nameList({"S7.sgf", "Old.sgf"}));
+
+    QStringList messages;
+    Project loaded = load(&messages);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    ASSERT_EQ(loaded.StandardCount, 3);
+    EXPECT_EQ(loaded.Standards[2].FileName, "Old.sgf");
+    EXPECT_EQ(loaded.Standards[2].Results[0].Concentration, 40);
+    ASSERT_EQ(loaded.SampleCount, 2);
+    EXPECT_EQ(loaded.Samples[1].FileName, "Old.sgf");
+
+    // The next save keeps both in their lists, with the standard's concentrations.
+    save(loaded);
+    EXPECT_EQ(readAll(folder() + "Calibration.sc"), nameList({"Std1.sgf", "Std2.sgf", "Old.sgf"}));
+    EXPECT_EQ(readAll(folder() + "Analysis.sc"), nameList({"S7.sgf", "Old.sgf"}));
+    EXPECT_EQ(readAll(standards() + "Old.sgf.sc"), doubles({40, 10}));
 }
 
 TEST_F(ProjectFilesTest, PartialRecordsAreIgnoredAndReported) {
