@@ -1,18 +1,19 @@
 #include "Calibration.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <optional>
 
 namespace {
 
 // A division, root or rounding that the calibration treats as failed: a zero divisor, a
-// result that is not finite, or one that does not fit in single precision.
+// result that is not finite, or one that does not fit in single precision. What fits is decided
+// after rounding: a value a little above the largest single still rounds to it.
 std::optional<float> toSingle(long double value) {
-    if (!std::isfinite(value) || std::fabs(value) > static_cast<long double>(FLT_MAX))
+    const float rounded = static_cast<float>(value);
+    if (!std::isfinite(rounded))
         return std::nullopt;
-    return static_cast<float>(value);
+    return rounded;
 }
 
 std::optional<long double> divide(long double numerator, long double denominator) {

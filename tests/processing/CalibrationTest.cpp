@@ -35,6 +35,16 @@ TEST(FitLine, LeastSquaresLines) {
         {"no standard", {}, 0, 0, 0},
         {"equal responses", {{1, 5}, {2, 5}, {3, 5}}, 0, 5, 0},
         {"overflowing slope", {{0, 0}, {1e-30, 3e38}}, 0, 0, 1},
+        // X = 1 - 2^-24 and responses -(2^127 - 2^104), 2^127 - 2^103, all exact in single;
+        // Sy = 2^103. Slope = (2^128 - 3 * 2^103) / X = 2^128 - 2^103 - about 2^79: above the
+        // largest single (2^128 - 2^104) by less than half its spacing, so it rounds to it.
+        // Intercept = (2^103 - slope * X) / 2 = -(2^127 - 2^104 - 2^102 + 2^79), which rounds to
+        // -(2^127 - 2^104).
+        {"slope rounding to the largest single",
+         {{0, -1.7014116317805963e38}, {0.99999994039535522, 1.7014117331926443e38}},
+         std::numeric_limits<float>::max(),
+         -1.7014116317805963e38,
+         1},
     };
     for (const Case& c : cases) {
         const CalibrationFit fit = FitLine(c.points);
@@ -60,6 +70,14 @@ TEST(ResidualOf, DistanceFromTheLine) {
         // c = 0.1 and y = 1.3 in single precision: ((y - 1) / 2 - c) and its ratio to c,
         // each rounded to single.
         {"single precision", {0.1, 1.3}, line, 49.99997329711914, 0.04999997466802597},
+        // (y - intercept) / slope = (2^128 - 3 * 2^103) / (1 - 2^-24) rounds to the largest
+        // single (see the fit above); twice that does not fit at all.
+        {"rounding to the largest single",
+         {0, 3.4028232635611926e38},
+         {0.99999994039535522, -0x1p103, 1},
+         0,
+         std::numeric_limits<float>::max()},
+        {"too large for single", {0, 3.4028232635611926e38}, {0.5, -0x1p103, 1}, 0, 0},
     };
     for (const Case& c : cases) {
         const CalibrationResidual residual = ResidualOf(c.point, c.fit);
