@@ -17,13 +17,13 @@ const QString GraphsKey = QStringLiteral("ORVI");
 
 ProcessingSettings ReadSettings(const QString& path) {
     const orvi::IniFile ini(path);
+    const auto maximum = [&ini](const QString& key) {
+        return std::clamp(ini.readInteger(LengthSection, key, 1), 1, LargestFileLimit);
+    };
     ProcessingSettings settings;
-    settings.Limits.MaxSpecies =
-        std::clamp(ini.readInteger(LengthSection, SpeciesKey, 1), 1, MaxSpeciesLimit);
-    settings.Limits.MaxStandards =
-        std::clamp(ini.readInteger(LengthSection, StandardsKey, 1), 1, MaxStandardsLimit);
-    settings.Limits.MaxSamples =
-        std::clamp(ini.readInteger(LengthSection, SamplesKey, 1), 1, MaxSamplesLimit);
+    settings.Limits.MaxSpecies = maximum(SpeciesKey);
+    settings.Limits.MaxStandards = maximum(StandardsKey);
+    settings.Limits.MaxSamples = maximum(SamplesKey);
     settings.GraphsFolder = ini.readString(SetupSection, GraphsKey, QString());
     return settings;
 }

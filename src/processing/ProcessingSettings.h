@@ -12,15 +12,18 @@ inline const QString SettingsFileName = QStringLiteral("ORVI.ini");
 constexpr int MaxSpeciesLimit = 20;
 constexpr int MaxStandardsLimit = 100;
 constexpr int MaxSamplesLimit = 100;
+// The largest maximum taken from a file edited by hand: far beyond any project, yet the arrays
+// it sizes (a result per species on every standard and sample) still fit in memory.
+constexpr int LargestFileLimit = 1000;
 
 struct ProcessingSettings {
     ProjectLimits Limits; // 1, 1, 1 when missing
     QString GraphsFolder; // empty when missing
 };
 
-// A missing file or key gives the default. Maximums outside the dialog's ranges (a file
-// edited by hand) are held to them, so that no value can size the arrays to nothing or to
-// more than memory holds.
+// A missing file or key gives the default. A maximum below 1 (a file edited by hand) becomes 1,
+// so that no value sizes the arrays to nothing; one above the dialog's range is kept as written
+// up to LargestFileLimit.
 ProcessingSettings ReadSettings(const QString& path);
 // Writes the three maximums; raises orvi::IniFileError when the file cannot be written.
 void WriteSettings(const QString& path, const ProjectLimits& limits);

@@ -5,13 +5,16 @@
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace {
 
+// A maximum set above the dialog's range in the settings file stays on offer, so that saving
+// other changes does not lower it.
 QSpinBox* spinEdit(QWidget* parent, const char* name, int maximum, int value) {
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(QString::fromLatin1(name));
-    spin->setRange(1, maximum);
+    spin->setRange(1, std::max(maximum, value));
     spin->setValue(value);
     return spin;
 }

@@ -36,11 +36,12 @@ TEST(ReadSettings, DefaultsAndRanges) {
          "/lab/Graphs"},
         {"one key", "[Length]\r\nSamples=7\r\n", {1, 1, 7}, ""},
         {"not numbers", "[Length]\r\nSpecies=many\r\nStandards=\r\n", {1, 1, 1}, ""},
-        {"outside the dialog's ranges",
-         "[Length]\r\nSpecies=0\r\nStandards=-3\r\nSamples=99999999\r\n",
-         {1, 1, 100},
+        {"below 1", "[Length]\r\nSpecies=0\r\nStandards=-3\r\n", {1, 1, 1}, ""},
+        {"above the dialog's ranges, kept as written",
+         "[Length]\r\nSpecies=50\r\nStandards=101\r\nSamples=250\r\n",
+         {50, 101, 250},
          ""},
-        {"above the species range", "[Length]\r\nSpecies=21\r\n", {20, 1, 1}, ""},
+        {"beyond what memory holds", "[Length]\r\nSamples=99999999\r\n", {1, 1, 1000}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +203,29 @@ TEST_F(SettingsDialogTest, RaisingAMaximumAsksNothingAndTablesFollow) {
     EXPECT_EQ(main->project().Standards[0].Results.size(), 6u);
     EXPECT_EQ(main->findChild<orvi::StringGrid*>("s_Grid")->rowCount(), 7);
     EXPECT_EQ(ReadSettings(folder + "ORVI.ini").Limits.MaxSpecies, 6);
+}
+
+TEST_F(SettingsDialogTest, AMaximumSetAboveTheDialogsRangeStays) {
+    // 25 species on a project; the file, edited by hand, allows 50.
+    writeSavedProject("Many", {"S1.sgf"}, {}, 25);
+    writeSettings("[Length]\r\nSpecies=50\r\nStandards=2\r\nSamples=2\r\n");
+    startWith("Many");
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+    EXPECT_EQ(main->project().SpeciesCount, 25);
+    EXPECT_EQ(main->project().Species.size(), 50u);
+    EXPECT_EQ(main->findChild<orvi::StringGrid*>("s_Grid")->rowCount(), 51);
+
+    // Saving another change in the dialog keeps the 50.
+    modals.expect<TConfigFrm>([](TConfigFrm& dialog) {
+        EXPECT_EQ(dialog.SpinEdit1->value(), 50);
+        dialog.SpinEdit2->setValue(3);
+        dialog.btnSave->click();
+    });
+    main->Configuration1Click();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+    const ProcessingSettings saved = ReadSettings(folder + "ORVI.ini");
+    EXPECT_EQ(saved.Limits.MaxSpecies, 50);
+    EXPECT_EQ(saved.Limits.MaxStandards, 3);
 }
 
 TEST_F(SettingsDialogTest, ClosingTheDialogOtherwiseChangesNothing) {
