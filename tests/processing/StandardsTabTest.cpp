@@ -1,9 +1,14 @@
+#include "DialogsInstallation.h"
+#include "InteractiveDialogs.h"
 #include "ModalScript.h"
 #include "TOpenProjectFrm.h"
+#include "TProgressFrm.h"
 #include "TabsRig.h"
 
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 
 using namespace orvi;
 using Col = StandardsTab::Column;
@@ -49,6 +54,36 @@ TEST_F(StandardsTabTest, AddingStandardsKeepsTheLimitAndSkipsNamesAlreadyInThePr
     standards->OpenStandardClick();
     EXPECT_EQ(project().StandardCount, 3);
     EXPECT_FALSE(QFile::exists(StandardsFolder(project()) + "S4.sgf"));
+}
+
+// The Open dialog answered with fixed files; message boxes shown as the user sees them.
+class RealMessageBoxes : public InteractiveDialogs {
+public:
+    explicit RealMessageBoxes(QStringList files) : files_(std::move(files)) {}
+    std::optional<QStringList> openFiles(const FileDialogOptions&) override { return files_; }
+
+private:
+    QStringList files_;
+};
+
+TEST_F(StandardsTabTest, MessagesWhileAddingAreNotHiddenUnderTheProgressWindow) {
+    const QString s1 = graph("S1.sgf", 1);
+    addStandards({s1});
+    RealMessageBoxes real({s1, graph("S2.sgf", 2)});
+    DialogsInstallation installed(real);
+    const TProgressFrm& progress = main->ProgressFrm();
+    ModalScript modals;
+    bool progressShownWithTheBox = true;
+    modals.expect<QMessageBox>([&](QMessageBox& box) {
+        EXPECT_EQ(box.text(), "This File is already open!");
+        progressShownWithTheBox = progress.isVisible();
+        box.buttons().front()->click();
+    });
+    standards->OpenStandardClick();
+    EXPECT_TRUE(modals.done());
+    EXPECT_FALSE(progressShownWithTheBox) << "the stay-on-top progress window would cover the box";
+    EXPECT_EQ(project().StandardCount, 2) << "the next file is added after the box";
+    EXPECT_FALSE(progress.isVisible());
 }
 
 TEST_F(StandardsTabTest, AFileThatIsNoChromatogramIsReportedAndNotKept) {
