@@ -144,59 +144,135 @@ StandardIntegration IntegrateStandardSpecies(Project& project, int standard, int
     return done;
 }
 
+int BaselineLender(const Project& project, int k) {
+    if (!validSpecies(project, k))
+        return -1;
+    const int position = project.BaselineTypePosition(project.Species[k].BaselineType);
+    if (position < FirstBorrowedPosition || position >= BorrowedPositionLimit)
+        return -1;
+    const int lender = position - FirstBorrowedPosition;
+    return validSpecies(project, lender) ? lender : -1;
+}
+
+bool BorrowsBaselineFrom(const Project& project, int borrower, int lender) {
+    // A chain that does not reach the lender ends, or circles, within as many steps as there
+    // are species.
+    int at = BaselineLender(project, borrower);
+    for (std::size_t steps = 0; at >= 0 && steps < project.Species.size(); ++steps) {
+        if (at == lender)
+            return true;
+        at = BaselineLender(project, at);
+    }
+    return false;
+}
+
+int BorrowingCircleLender(const Project& project, int k) {
+    return BorrowsBaselineFrom(project, k, k) ? BaselineLender(project, k) : -1;
+}
+
+QString BorrowingCircleMessage(const QString& species, const QString& lender) {
+    return QStringLiteral("The species \"%1\" cannot borrow the baseline of \"%2\": that baseline "
+                          "is borrowed, in turn, from \"%1\".\rThe baseline of \"%1\" is "
+                          "set to \"Average\" instead.")
+        .arg(species, lender);
+}
+
+QStringList BreakBorrowingCircles(Project& project) {
+    QStringList messages;
+    for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
+        TSpeciesRec& species = project.Species[k];
+        if (!species.Complete)
+            continue;
+        const int lender = BorrowingCircleLender(project, k);
+        if (lender < 0)
+            continue;
+        messages << BorrowingCircleMessage(species.Name, project.Species[lender].Name);
+        species.BaselineType = BaselineAverage;
+    }
+    return messages;
+}
+
+std::vector<int> IntegrationOrder(const Project& project) {
+    enum class Mark { None, Visiting, Done };
+    std::vector<Mark> marks(project.Species.size(), Mark::None);
+    std::vector<int> order;
+    // Lenders first, each chain followed iteratively; a circle (which BreakBorrowingCircles
+    // prevents) is cut where it closes.
+    for (int first = 0; first < static_cast<int>(project.Species.size()); ++first) {
+        std::vector<int> chain;
+        for (int k = first; k >= 0 && marks[k] == Mark::None; k = BaselineLender(project, k)) {
+            marks[k] = Mark::Visiting;
+            chain.push_back(k);
+        }
+        for (auto k = chain.rbegin(); k != chain.rend(); ++k) {
+            marks[*k] = Mark::Done;
+            if (project.Species[*k].Complete)
+                order.push_back(*k);
+        }
+    }
+    return order;
+}
+
 void ShowStandardSpecies(Project& project, int standard, ChromatogramPoints points) {
     if (project.SpeciesCount <= 0 || points.empty())
         return;
     const bool rising = RisesInTime(points);
-    for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
+    struct Range {
+        int s = 0;
+        int f = 0;
+    };
+    std::vector<Range> ranges(project.Species.size());
+    for (std::size_t k = 0; k < project.Species.size(); ++k) {
         TSpeciesRec& species = project.Species[k];
         if (!species.Started)
             continue;
-        const int s = LastPointNotLaterThan(points, species.StartTime, rising);
-        species.StartSignal = Y(points, s);
+        ranges[k].s = LastPointNotLaterThan(points, species.StartTime, rising);
+        species.StartSignal = Y(points, ranges[k].s);
         if (!species.Complete)
             continue;
-        const int f = LastPointNotLaterThan(points, species.FinishTime, rising);
-        species.FinishSignal = Y(points, f);
-        IntegrateStandardSpecies(project, standard, k, s, f, points);
+        ranges[k].f = LastPointNotLaterThan(points, species.FinishTime, rising);
+        species.FinishSignal = Y(points, ranges[k].f);
     }
+    for (const int k : IntegrationOrder(project))
+        IntegrateStandardSpecies(project, standard, k, ranges[k].s, ranges[k].f, points);
 }
 
 void RebuildSpecies(Project& project, int standard, ChromatogramPoints points) {
     if (points.empty())
         return;
     const bool rising = RisesInTime(points);
-    for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
-        TSpeciesRec& species = project.Species[k];
+    for (TSpeciesRec& species : project.Species) {
         if (!species.Complete)
             continue;
         species.StartIndex = LastPointNotLaterThan(points, species.StartTime, rising);
         species.FinishIndex = LastPointNotLaterThan(points, species.FinishTime, rising);
         species.StartSignal = Y(points, species.StartIndex);
         species.FinishSignal = Y(points, species.FinishIndex);
-        IntegrateStandardSpecies(project, standard, k, species.StartIndex, species.FinishIndex,
-                                 points);
     }
+    IntegrateSpeciesPass(project, standard, points);
 }
 
 void IntegrateSpeciesPass(Project& project, int standard, ChromatogramPoints points) {
-    for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
+    for (const int k : IntegrationOrder(project)) {
         const TSpeciesRec& species = project.Species[k];
-        if (!species.Started || species.Name.isEmpty())
-            break;
         IntegrateStandardSpecies(project, standard, k, species.StartIndex, species.FinishIndex,
                                  points);
     }
 }
 
-void ChooseBaselineType(Project& project, int standard, int k, const QString& chosen,
-                        ChromatogramPoints points) {
+QString ChooseBaselineType(Project& project, int standard, int k, const QString& chosen,
+                           ChromatogramPoints points) {
     if (!validSpecies(project, k))
-        return;
+        return {};
     TSpeciesRec& species = project.Species[k];
     species.BaselineType = chosen == species.Name ? BaselineAverage : chosen;
-    IntegrateStandardSpecies(project, standard, k, species.StartIndex, species.FinishIndex, points);
+    QString refusal;
+    if (const int lender = BorrowingCircleLender(project, k); lender >= 0) {
+        refusal = BorrowingCircleMessage(species.Name, project.Species[lender].Name);
+        species.BaselineType = BaselineAverage;
+    }
     IntegrateSpeciesPass(project, standard, points);
+    return refusal;
 }
 
 PointPlacement PlaceIntegrationPoint(Project& project, int standard, int i,
@@ -242,4 +318,11 @@ void DragIntegrationPoint(Project& project, int standard, int k, int d, int j,
         species.FinishSignal = Y(points, j);
     }
     IntegrateStandardSpecies(project, standard, k, species.StartIndex, species.FinishIndex, points);
+    // Species that borrow this one's baseline, directly or through others, follow it.
+    for (const int other : IntegrationOrder(project))
+        if (BorrowsBaselineFrom(project, other, k)) {
+            const TSpeciesRec& borrower = project.Species[other];
+            IntegrateStandardSpecies(project, standard, other, borrower.StartIndex,
+                                     borrower.FinishIndex, points);
+        }
 }

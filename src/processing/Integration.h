@@ -80,15 +80,32 @@ void ShowStandardSpecies(Project& project, int standard, ChromatogramPoints poin
 // signals at their times, then integrated in species order.
 void RebuildSpecies(Project& project, int standard, ChromatogramPoints points);
 
-// Integrates every species again with its own indexes, in species order until the first one
-// without a name: a borrowed baseline is the one computed earlier in this pass for lower
-// species and the previous one for higher species.
+// The species whose baseline species k borrows; -1 for a fixed baseline type or a name that no
+// complete species has.
+int BaselineLender(const Project& project, int k);
+// Whether the baseline of `borrower` comes from `lender`, directly or through other borrowers.
+bool BorrowsBaselineFrom(const Project& project, int borrower, int lender);
+// The lender of species k when its borrowing leads back to k itself, otherwise -1.
+int BorrowingCircleLender(const Project& project, int k);
+// Why species `species` cannot borrow from `lender`, and what it gets instead.
+QString BorrowingCircleMessage(const QString& species, const QString& lender);
+// Every complete species whose borrowing leads back to itself, in species order, falls back
+// to "Average" (which breaks its circle); returns a message for each.
+QStringList BreakBorrowingCircles(Project& project);
+
+// The complete species in the order they are integrated on a standard: every lender before the
+// species that borrow its baseline, otherwise in species order. So a borrowed baseline is
+// always the lender's own on the same standard, whatever was displayed or clicked before.
+std::vector<int> IntegrationOrder(const Project& project);
+
+// Integrates every complete species again with its own indexes, lenders first.
 void IntegrateSpeciesPass(Project& project, int standard, ChromatogramPoints points);
 
 // A baseline type was chosen for species k. Its own name stands for "Average" (a species cannot
-// borrow its own baseline). Integrates k, then the whole pass.
-void ChooseBaselineType(Project& project, int standard, int k, const QString& chosen,
-                        ChromatogramPoints points);
+// borrow its own baseline), and so does a species whose baseline is borrowed back from k; the
+// message for that is returned (empty otherwise). Then the whole pass.
+QString ChooseBaselineType(Project& project, int standard, int k, const QString& chosen,
+                           ChromatogramPoints points);
 
 // A click on point i of the displayed standard while defining species SpeciesCount.
 enum class PointPlacement {
@@ -99,6 +116,7 @@ enum class PointPlacement {
 PointPlacement PlaceIntegrationPoint(Project& project, int standard, int i,
                                      ChromatogramPoints points);
 
-// Integration point d (0 start, 1 finish) of species k was dragged onto point j.
+// Integration point d (0 start, 1 finish) of species k was dragged onto point j. Species k
+// and those borrowing its baseline are integrated again.
 void DragIntegrationPoint(Project& project, int standard, int k, int d, int j,
                           ChromatogramPoints points);

@@ -562,9 +562,8 @@ ProjectFileResult readProject(Project& project, const QString& name) {
                     orvi::readShortString(baselines[k].BaselineType, TBaselineRecord::TypeCapacity);
                 loaded.Species[k].Included = baselines[k].Included != 0;
             }
-            for (int k = 0; k < loaded.SpeciesCount; ++k)
-                IntegrateStandardSpecies(loaded, 0, k, loaded.Species[k].StartIndex,
-                                         loaded.Species[k].FinishIndex, displayed);
+            messages += BreakBorrowingCircles(loaded);
+            IntegrateSpeciesPass(loaded, 0, displayed);
         }
     }
 

@@ -396,6 +396,9 @@ void StandardsTab::DragPoint(int k, int d, double draggedTime) {
         fillSpeciesRow(k, true);
     else
         s_Grid->setCell(ColStart, k + 1, fixed3(species.StartTime));
+    for (int other = 0; other < project.SpeciesCount; ++other)
+        if (BorrowsBaselineFrom(project, other, k))
+            fillSpeciesRow(other, true);
     speciesChanged();
 }
 
@@ -520,10 +523,12 @@ void StandardsTab::s_GridComboChange(int row, const QString& text) {
     const int k = row - 1;
     if (k < 0 || k >= project.SpeciesCount || !hasDisplayedStandard())
         return;
-    ChooseBaselineType(project, project.CurrentStandard, k, text, points_);
+    const QString refusal = ChooseBaselineType(project, project.CurrentStandard, k, text, points_);
     for (int other = 0; other < project.SpeciesCount; ++other)
         fillSpeciesRow(other, true);
     speciesChanged();
+    if (!refusal.isEmpty())
+        orvi::showError(refusal);
 }
 
 void StandardsTab::s_GridCheckBoxClick(int row, bool state) {

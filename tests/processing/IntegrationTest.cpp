@@ -167,26 +167,100 @@ TEST(ChooseBaselineType, BorrowsTheBaselineOfAnotherSpecies) {
     EXPECT_DOUBLE_EQ(project.Standards[0].Results[0].PeakArea, (14 - 3 * 12) * 0.25);
 }
 
-TEST(ShowStandardSpecies, BorrowingFromALaterSpeciesUsesItsPreviousResult) {
+TEST(ShowStandardSpecies, ALenderIsIntegratedBeforeTheSpeciesBorrowingFromIt) {
     const auto first = twoPeaks();
     Project project = oneStandardProject();
     project.StandardCount = 2;
     placeSpecies(project, first, 2, 4);
     placeSpecies(project, first, 10, 12);
-    ChooseBaselineType(project, 0, 0, "1", first);
+    EXPECT_TRUE(ChooseBaselineType(project, 0, 0, "1", first).isEmpty());
 
-    // A second standard with every signal doubled: its line under species "1" lies at 24.
+    // A second standard with every signal doubled: its line under species "1" lies at 24, and
+    // species "0" above it, though higher in the table, takes that on its first integration.
     auto second = first;
     for (auto& point : second)
         point.y *= 2;
     ShowStandardSpecies(project, 1, second);
-    EXPECT_DOUBLE_EQ(project.Standards[1].Results[0].Baseline, 0)
-        << "species 1 had no result on this standard yet when species 0 was integrated";
     EXPECT_DOUBLE_EQ(project.Standards[1].Results[1].Baseline, 24);
-    EXPECT_DOUBLE_EQ(project.Species[0].StartSignal, 4) << "levels follow the shown standard";
-
-    ShowStandardSpecies(project, 1, second);
     EXPECT_DOUBLE_EQ(project.Standards[1].Results[0].Baseline, 24);
+    // Signals 4, 16, 8 over 24: (28 - 3 x 24) x 0.25.
+    EXPECT_DOUBLE_EQ(project.Standards[1].Results[0].PeakArea, -11);
+    EXPECT_DOUBLE_EQ(project.Species[0].StartSignal, 4) << "levels follow the shown standard";
+}
+
+TEST(IntegrationOrder, LendersComeBeforeTheirBorrowers) {
+    // Five species; each case gives their baseline types.
+    struct Case {
+        const char* name;
+        QStringList types;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"none borrows",
+         {"Average", "Start Point", "Average", "Finish Point", "Average"},
+         {0, 1, 2, 3, 4}},
+        {"first borrows the last",
+         {"4", "Average", "Average", "Average", "Average"},
+         {4, 0, 1, 2, 3}},
+        {"a chain upwards", {"1", "2", "3", "4", "Average"}, {4, 3, 2, 1, 0}},
+        {"two borrow one", {"Average", "3", "Average", "Average", "3"}, {0, 3, 1, 2, 4}},
+        {"a name no species has",
+         {"9", "Average", "Average", "Average", "Average"},
+         {0, 1, 2, 3, 4}},
+        {"a circle is cut where it closes",
+         {"1", "0", "Average", "Average", "Average"},
+         {1, 0, 2, 3, 4}},
+    };
+    const auto points = twoPeaks();
+    for (const Case& c : cases) {
+        Project project = oneStandardProject();
+        for (int k = 0; k < 5; ++k)
+            placeSpecies(project, points, 2, 4);
+        for (int k = 0; k < 5; ++k)
+            project.Species[k].BaselineType = c.types[k];
+        EXPECT_EQ(IntegrationOrder(project), c.order) << c.name;
+    }
+}
+
+TEST(ChooseBaselineType, ABorrowingCircleFallsBackToAverageWithAMessage) {
+    const auto points = twoPeaks();
+    Project project = oneStandardProject();
+    placeSpecies(project, points, 2, 4);
+    placeSpecies(project, points, 10, 12);
+    placeSpecies(project, points, 2, 12);
+    EXPECT_TRUE(ChooseBaselineType(project, 0, 0, "1", points).isEmpty());
+    EXPECT_TRUE(ChooseBaselineType(project, 0, 1, "2", points).isEmpty());
+    // "2" borrowing from "0" would close 0 -> 1 -> 2 -> 0.
+    EXPECT_EQ(ChooseBaselineType(project, 0, 2, "0", points),
+              "The species \"2\" cannot borrow the baseline of \"0\": that baseline is "
+              "borrowed, in turn, from \"2\".\rThe baseline of \"2\" is set to \"Average\" "
+              "instead.");
+    EXPECT_EQ(project.Species[2].BaselineType, "Average");
+    EXPECT_EQ(project.Species[0].BaselineType, "1");
+    // Species "2" over points 2..12 on the line from (1.0, 2) to (6.0, 14), at the peak (5.5)
+    // 12.8; species "1" and "0" borrow it.
+    EXPECT_DOUBLE_EQ(project.Standards[0].Results[2].Baseline, 12.8);
+    EXPECT_DOUBLE_EQ(project.Standards[0].Results[1].Baseline, 12.8);
+    EXPECT_DOUBLE_EQ(project.Standards[0].Results[0].Baseline, 12.8);
+}
+
+TEST(BreakBorrowingCircles, EveryCircleIsBrokenAtItsFirstSpecies) {
+    const auto points = twoPeaks();
+    Project project = oneStandardProject();
+    for (int k = 0; k < 5; ++k)
+        placeSpecies(project, points, 2, 4);
+    // 0 -> 1 -> 0, 2 -> 2 (itself), 3 -> 1 (into the circle), 4 Average.
+    const QStringList types{"1", "0", "2", "1", "Average"};
+    for (int k = 0; k < 5; ++k)
+        project.Species[k].BaselineType = types[k];
+    const QStringList messages = BreakBorrowingCircles(project);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], BorrowingCircleMessage("0", "1"));
+    EXPECT_EQ(messages[1], BorrowingCircleMessage("2", "2"));
+    QStringList after;
+    for (int k = 0; k < 5; ++k)
+        after << project.Species[k].BaselineType;
+    EXPECT_EQ(after, (QStringList{"Average", "0", "Average", "1", "Average"}));
 }
 
 TEST(PlaceIntegrationPoint, RefusedAtTheMaximumNumberOfSpecies) {
@@ -205,6 +279,20 @@ TEST(DragIntegrationPoint, MovesThePointOntoTheChromatogramAndIntegratesAgain) {
     EXPECT_DOUBLE_EQ(project.Species[0].StartTime, 2.5);
     EXPECT_EQ(project.Species[0].StartIndex, 10);
     EXPECT_DOUBLE_EQ(project.Standards[0].Results[0].PeakArea, 0.75);
+}
+
+TEST(DragIntegrationPoint, SpeciesBorrowingTheBaselineFollowIt) {
+    const auto points = twoPeaks();
+    Project project = oneStandardProject();
+    placeSpecies(project, points, 2, 4);
+    placeSpecies(project, points, 10, 12);
+    ChooseBaselineType(project, 0, 0, "1", points);
+    ASSERT_DOUBLE_EQ(project.Standards[0].Results[0].Baseline, 12);
+    // The finish of species "1" dragged onto point 11: the line from (5.0, 10) to (5.5, 20)
+    // is 20 at the peak, and species "0" borrows that at once.
+    DragIntegrationPoint(project, 0, 1, 1, 11, points);
+    EXPECT_DOUBLE_EQ(project.Standards[0].Results[1].Baseline, 20);
+    EXPECT_DOUBLE_EQ(project.Standards[0].Results[0].Baseline, 20);
 }
 
 } // namespace

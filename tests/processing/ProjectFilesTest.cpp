@@ -230,6 +230,21 @@ TEST_F(ProjectFilesTest, LongSpeciesNameIsCutAndBorrowedBaselineFollows) {
         << "species 1 borrows the line of species 0";
 }
 
+TEST_F(ProjectFilesTest, BaselinesBorrowedInACircleAreBrokenWithAMessage) {
+    Project project = savedProject();
+    project.Species[0].BaselineType = "DMA";
+    project.Species[1].BaselineType = "AsIII";
+    save(project);
+    QStringList messages;
+    const Project loaded = load(&messages);
+    EXPECT_EQ(messages, QStringList{BorrowingCircleMessage("AsIII", "DMA")});
+    EXPECT_EQ(loaded.Species[0].BaselineType, "Average");
+    EXPECT_EQ(loaded.Species[1].BaselineType, "AsIII");
+    // "DMA" over points 10..11 (signals 1, 5) borrows the line of "AsIII" at 2.75: 2.
+    EXPECT_DOUBLE_EQ(loaded.Standards[0].Results[1].Baseline, 2);
+    EXPECT_DOUBLE_EQ(loaded.Standards[0].Results[1].PeakArea, (6 - 2 * 2) * 0.25);
+}
+
 TEST_F(ProjectFilesTest, ShortIntegrationTimesFileDefinesNoSpecies) {
     Project project = savedProject();
     save(project);

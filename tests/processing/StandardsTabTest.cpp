@@ -181,7 +181,7 @@ TEST_F(StandardsTabTest, BorrowedBaselinesComeFromLowerRowsOfThisPassAndHigherRo
          {"Average", "Start Point"},
          {"1.000", "2.000"},
          {"2.000", "5.000"}},
-        // Peak A borrows B from the pass before: baseline 2, area (13 - 10) / 4.
+        // Peak A borrows B's start point: baseline 2, area (13 - 10) / 4.
         {"A borrows B", 1, "1", {"1", "Start Point"}, {"2.000", "2.000"}, {"0.750", "5.000"}},
         // A species cannot borrow its own baseline: its own name means Average.
         {"B chooses itself", 2, "1", {"1", "Average"}, {"4.000", "4.000"}, {"-1.750", "2.500"}},
