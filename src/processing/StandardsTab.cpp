@@ -186,10 +186,15 @@ void StandardsTab::AddToolButtons(QToolBar& toolBar) {
     toolBar.addWidget(s_TBtnPoints);
 }
 
-bool StandardsTab::hasDisplayedStandard() const {
+bool StandardsTab::displaysStandard() const {
     const Project& project = main_.project();
-    return project.CurrentStandard >= 0 && project.CurrentStandard < project.StandardCount &&
-           !points_.empty();
+    // A standard being added is displayed before it is counted.
+    return project.CurrentStandard >= 0 && project.CurrentStandard <= project.StandardCount &&
+           project.CurrentStandard < static_cast<int>(project.Standards.size());
+}
+
+bool StandardsTab::hasDisplayedStandard() const {
+    return displaysStandard() && !points_.empty();
 }
 
 void StandardsTab::setStandardControlsEnabled(bool enabled) {
@@ -421,15 +426,25 @@ void StandardsTab::fillSpeciesRow(int k, bool placedIndexes) {
     const Project& project = main_.project();
     const TSpeciesRec& species = project.Species[static_cast<std::size_t>(k)];
     const int row = k + 1;
-    if (!species.Started || !hasDisplayedStandard())
+    if (!species.Started || !displaysStandard())
         return;
-    showSpeciesPoints(k);
     const TStandardResult& result =
         project.Standards[static_cast<std::size_t>(project.CurrentStandard)]
             .Results[static_cast<std::size_t>(k)];
     s_Grid->setCell(ColConcentration, row, orvi::formatFloat(result.Concentration));
-    if (!species.Complete)
+    // A chromatogram without points has nothing to integrate nor to put the points on.
+    orvi::ChartSeries* series = speciesSeries_[static_cast<std::size_t>(k)];
+    series->setVisible(!points_.empty());
+    if (points_.empty()) {
+        for (int col = ColStart; col <= ColPeakArea; ++col)
+            s_Grid->setCell(col, row, QString());
         return;
+    }
+    showSpeciesPoints(k);
+    if (!species.Complete) {
+        s_Grid->setCell(ColStart, row, fixed3(species.StartTime));
+        return;
+    }
     // The integrated range: the species' own point indexes after placing, dragging or
     // choosing a baseline; the last points not later than its times after a change of standard.
     const int size = static_cast<int>(points_.size());

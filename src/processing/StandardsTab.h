@@ -111,6 +111,9 @@ private:
     void showSpeciesPoints(int k);
     void showDisplayedChromatogram(const orvi::ChromatogramData& data);
     void speciesChanged();
+    // A standard is displayed (its results are those the table shows)...
+    bool displaysStandard() const;
+    // ...and its chromatogram holds points to place and integrate on.
     bool hasDisplayedStandard() const;
 
     MethodLabelSet labels_;

@@ -157,7 +157,43 @@ TEST_F(StandardsTabTest, DisplayingAnotherStandardKeepsTheTimesAndIntegratesItsO
     EXPECT_EQ(standards->s_Graph->series(1)->y(1), 6.0);
 }
 
-TEST_F(StandardsTabTest, BorrowedBaselinesComeFromLowerRowsOfThisPassAndHigherRowsOfTheLast) {
+TEST_F(StandardsTabTest, AnAddedStandardShowsItsOwnNumbersAndPoints) {
+    addStandards({graph("S3.sgf", 3)});
+    placeSpecies(PeakAStart, PeakAFinish);
+    typeIntoCell(Col::ColConcentration, 1, "7");
+
+    // c = 5 on a background 10 higher: peak A of 11, 16, 21, 16, 11 over a line at 11,
+    // height 10, area (75 - 5 x 11) / 4; a new standard has concentration 0.
+    auto raised = simulatedRun(5);
+    for (auto& point : raised)
+        point.y += 10;
+    const QString s5 = folder + "Graphs/S5.sgf";
+    writeChromatogram(s5, raised);
+    addStandards({s5});
+    EXPECT_EQ(rowText(*standards, 1), (QStringList{"0", "2.000", "3.000", "2.500", "11.000",
+                                                   "21.000", "10.000", "5.000", "0", "Average"}));
+    const ChartSeries* points = standards->s_Graph->series(1);
+    EXPECT_TRUE(points->visible());
+    EXPECT_EQ(points->y(0), 11.0);
+    EXPECT_EQ(points->y(1), 11.0);
+
+    // A standard without points: its own concentration, nothing integrated, no points shown.
+    const QString empty = folder + "Graphs/Empty.sgf";
+    writeChromatogram(empty, {});
+    addStandards({empty});
+    EXPECT_EQ(rowText(*standards, 1),
+              (QStringList{"0", "", "", "", "", "", "", "", "0", "Average"}));
+    EXPECT_FALSE(points->visible());
+
+    // Back on the first standard, all of it is back.
+    selectStandard(0);
+    EXPECT_EQ(rowText(*standards, 1), (QStringList{"0", "2.000", "3.000", "2.500", "1.000", "7.000",
+                                                   "6.000", "3.000", "7", "Average"}));
+    EXPECT_TRUE(points->visible());
+    EXPECT_EQ(points->y(0), 1.0);
+}
+
+TEST_F(StandardsTabTest, BorrowedBaselinesAreTheLendersOwnOnTheDisplayedStandard) {
     addStandards({graph("S2.sgf", 2)}); // c = 2
     placeSpecies(PeakAStart, PeakAFinish);
     placeSpecies(PeakBStart, PeakBFinish);
