@@ -9,6 +9,7 @@
 
 #include <QChildEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -41,15 +42,26 @@ TPyrolysisPanel::TPyrolysisPanel(QWidget* parent) : QWidget(parent) {
     const int widths[] = {64, 116, 108, 78};
     for (int c = 0; c < 4; ++c)
         sgrPyrolysisSeq->setColumnWidth(c, widths[c]);
+    // Rows of 15 pixels take a small font; the five stages and the headings fit without
+    // scrolling.
+    QFont small = sgrPyrolysisSeq->font();
+    small.setPointSize(8);
+    sgrPyrolysisSeq->setFont(small);
+    sgrPyrolysisSeq->verticalHeader()->setMinimumSectionSize(15);
     for (int r = 0; r <= kStageCount; ++r)
         sgrPyrolysisSeq->setRowHeight(r, 15);
+    sgrPyrolysisSeq->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgrPyrolysisSeq->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * sgrPyrolysisSeq->frameWidth();
+    sgrPyrolysisSeq->setFixedSize(64 + 116 + 108 + 78 + frame, (kStageCount + 1) * 15 + frame);
     sgrPyrolysisSeq->setCell(1, 0, "Temperature");
     sgrPyrolysisSeq->setCell(2, 0, "Ramp Time (min)");
     sgrPyrolysisSeq->setCell(3, 0, "Hold Time (min)");
     clearRows();
     sgrPyrolysisSeq->installEventFilter(this);
     sgrPyrolysisSeq->viewport()->installEventFilter(this); // to watch the cell editors come
-    layout->addWidget(sgrPyrolysisSeq, 1);
+    layout->addWidget(sgrPyrolysisSeq, 0, Qt::AlignTop);
+    layout->addStretch(1);
     setGridRunning(false);
 }
 

@@ -32,10 +32,10 @@ void TMainForm::tuneFollowsStart() {
 void TMainForm::showPyrolysisPanel() {
     pyrolysis().setVisible(tempController.UsePyrolysis);
     TunePyrolysis1->setEnabled(tempController.UsePyrolysis);
-    // The method window fits what it shows.
+    // The method window fits what it shows, and the frame fits the method window.
     frmMethod->adjustSize();
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(frmMethod->parentWidget()))
-        frame->adjustSize();
+    if (shown_)
+        placeMethodWindow();
 }
 
 void TMainForm::readPyrolysisSettings(const QString& mode, const orvi::IniFile& ini) {

@@ -17,10 +17,12 @@ constexpr int kBand = 133, kIntegral = 395, kDerivative = 396, kCycle = 397;
 
 // A whole program: heat with the ramp, soak, cool to the initial temperature, end.
 TEST_F(ControllerRig, heatingSoaksCoolsAndEnds) {
-    sim->setTemperature(440.0);
-    sim->setCoolingSeconds(30);
+    // Cooling slow enough that a poll (a second apart) finds the furnace within ten degrees
+    // above the initial temperature however the machine is loaded: 0.7 degrees a second there.
+    sim->setTemperature(190.0);
+    sim->setCoolingSeconds(120);
     cal->SetPoint2 = 100.0f;
-    cal->SetSetPoint(450.0f);
+    cal->SetSetPoint(200.0f);
     cal->SetRampRate(4920);
     cal->SetRampOn(true);
     cal->SetSoakTime(3);
@@ -38,7 +40,7 @@ TEST_F(ControllerRig, heatingSoaksCoolsAndEnds) {
     ASSERT_GE(regs.size(), heating.size());
     EXPECT_EQ(regs.mid(0, heating.size()), heating);
     EXPECT_EQ(written(kRampRate), QList<int>({4920}));
-    EXPECT_EQ(written(kSetPoint), QList<int>({4500, 1000}));
+    EXPECT_EQ(written(kSetPoint), QList<int>({2000, 1000}));
     // Cooling writes parameter set 2 and switches the ramp off.
     EXPECT_EQ(written(kRampOn), QList<int>({1, 0}));
     EXPECT_EQ(written(kBand), QList<int>({250, 140}));
@@ -140,6 +142,21 @@ TEST_F(ControllerRig, controllerOnAnotherAddressIsNeverTaken) {
     cal->GoToInitialTemperature();
     EXPECT_EQ(errors, QList<TErrors>({Error1}));
     EXPECT_TRUE(events.isEmpty());
+}
+
+// A pseudo-terminal keeps the baud rate the program sets, so a controller set to another rate
+// can be told apart: it never answers until the rates agree.
+TEST_F(ControllerRig, controllerOnAnotherBaudRateAnswersOnceTheRatesAgree) {
+    sim->setBaud(19200);
+    sim->setTemperature(50.0);
+    cal->OpenController();
+    cal->GoToInitialTemperature();
+    EXPECT_EQ(errors, QList<TErrors>({Error1}));
+    EXPECT_EQ(led(), "ERR1");
+    cal->SetBaudRate(br19200);
+    cal->GoToInitialTemperature();
+    ASSERT_TRUE(waitForEvent("Ready"));
+    EXPECT_EQ(written(kSetPoint), QList<int>({400}));
 }
 
 TEST_F(ControllerRig, portHeldByAnotherProgramIsInUse) {

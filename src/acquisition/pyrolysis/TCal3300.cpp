@@ -406,9 +406,13 @@ bool TCal3300::WriteParameter(int reg, int value) {
     const int generation = ++writeGeneration_;
     const auto current = [&] { return writeGeneration_ == generation; };
     const auto write = [&](int r, int v, int progress = 45) {
-        if (current())
-            WriteRegister(r, v, progress, 500);
-        return current();
+        if (!current())
+            return false;
+        WriteRegister(r, v, -1, 500);
+        if (!current())
+            return false; // the gauge is the newer write's now
+        setGauge(progress);
+        return true;
     };
     const auto writeSet = [&](const TParameterSet& set) {
         return write(kBand, set[0]) && write(kIntegral, set[1]) && write(kDerivative, set[2]) &&
