@@ -68,21 +68,36 @@ void roundDigits(Decimal& d, int count) {
     trimTrailingZeros(d);
 }
 
-// The value with 15 significant digits, the precision a double holds reliably. Every format
-// below rounds from this text, so that 2.675 shows as 2.68 the way a user reads the number.
+// Significant digits of |value| as to_chars gives them with `precision` digits after the first
+// (correctly rounded from the exact binary value): digits and decimal exponent into `d`.
+void scientificDigits(double value, int precision, Decimal& d) {
+    // 767 significant digits are the most an IEEE double's exact value can have.
+    char buffer[800];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                              std::chars_format::scientific, precision)
+                    .ptr;
+    *end = '\0';
+    // buffer: "d.ddd...de+XX"
+    const char* e = std::find(buffer, end, 'e');
+    d.digits.assign(1, buffer[0]);
+    if (e - buffer > 2)
+        d.digits.append(buffer + 2, static_cast<std::size_t>(e - buffer - 2));
+    d.exponent = std::atoi(e + 1) + 1;
+}
+
+// The value with 15 significant digits, the precision a double holds reliably, an exact half
+// rounded away from zero as the Pascal run-time library does (3760.800048828125, the single
+// 3760.8, gives 3760.80004882813). Every format below rounds from this text, so that 2.675
+// shows as 2.68 the way a user reads the number.
 Decimal toDecimal(double value) {
     Decimal d;
     d.negative = std::signbit(value);
-    // The same text as printf's "%.14e", without parsing a format and the locale on each of
-    // the thousands of numbers a results table shows.
-    char buffer[40] = {};
-    std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
-                  std::chars_format::scientific, 14);
-    // buffer: "d.ddddddddddddddde+XX"
-    d.digits.push_back(buffer[0]);
-    d.digits.append(buffer + 2, 14);
-    d.exponent = std::atoi(std::strchr(buffer, 'e') + 1) + 1;
-    trimTrailingZeros(d);
+    // Two more digits than kept settle every case but "...50" at the end, which may be an exact
+    // half or lie just either side of it; only then are the exact digits written out.
+    scientificDigits(value, 16, d);
+    if (d.digits[15] == '5' && d.digits[16] == '0')
+        scientificDigits(value, 780, d);
+    roundDigits(d, 15);
     return d;
 }
 
@@ -202,7 +217,10 @@ QString formatDateTime(double dateTime) {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     constexpr std::int64_t msPerDay = 86400000;
-    if (!std::isfinite(dateTime))
+    // 1 Jan 0001 and 31 Dec 9999: the days a file's date can name.
+    constexpr double firstDay = -693593.0;
+    constexpr double lastDay = 2958465.0;
+    if (!(dateTime > firstDay - 1 && dateTime < lastDay + 1))
         return QString();
     // The whole part counts days from 30 Dec 1899 (negative before it); the fraction is the time
     // of day whatever the sign, so -1.25 is 29 Dec 1899 06:00.
@@ -212,6 +230,9 @@ QString formatDateTime(double dateTime) {
         ms -= msPerDay;
         whole += dateTime < 0 ? -1 : 1;
     }
+    // Rounding to the millisecond can step past either end (into 1 Jan 10000).
+    if (whole < firstDay || whole > lastDay)
+        return QString();
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
     const std::int64_t minutes = ms / 60000;
     return QStringLiteral("%1 %2 %3 %4:%5")

@@ -197,6 +197,33 @@ TEST_F(TextTest, FloatToTextUsesFifteenSignificantDigits) {
     EXPECT_EQ(formatFloat(-std::numeric_limits<double>::infinity()), QStringLiteral("-INF"));
 }
 
+TEST_F(TextTest, FloatToTextRoundsAnExactHalfAtTheFifteenthDigitAwayFromZero) {
+    // Every value is exact in binary. 3760.800048828125 is the single 3760.8 read from a file:
+    // its 16th digit is an exact 5, which rounds away from zero, not to the even 2.
+    const double single = 3760.800048828125;
+    struct Case {
+        const char* name;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"exact half", single, "3760.80004882813"},
+        {"negative exact half", -single, "-3760.80004882813"},
+        // One unit in the last place (2^-41) either side: ...8124545... and ...8125454...
+        {"just below the half", std::nextafter(single, 0.0), "3760.80004882812"},
+        {"just above the half", std::nextafter(single, 1e9), "3760.80004882813"},
+        {"half of a whole number", 123456789012344.5, "123456789012345"},
+        {"negative half of a whole number", -123456789012344.5, "-123456789012345"},
+        {"no half: 0.1 + 0.2", 0.1 + 0.2, "0.3"},
+        {"nines carry", 0.9999999999999999, "1"}, // 0.99999999999999988898...
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatFloat(c.value), QLatin1String(c.expected)) << c.name;
+    // Fixed notation starts from the same 15 digits.
+    EXPECT_EQ(formatFixed(single, 11), QStringLiteral("3760.80004882813"));
+    EXPECT_EQ(formatFixed(123456789012344.5, 0), QStringLiteral("123456789012345"));
+}
+
 TEST_F(TextTest, FormatsUseTheLocaleDecimalSeparator) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(formatFixed(1.5, 2), QStringLiteral("1,50"));
@@ -247,6 +274,16 @@ TEST_F(TextTest, DateTimeCountsDaysFromTheEndOf1899) {
         {45356.0 + 59.9 / 1440.0, "05 Mar 2024 00:59"}, // minutes are cut, not rounded
         {1.0 - 1e-10, "31 Dec 1899 00:00"},             // a hundredth of a millisecond short
         {-1.25, "29 Dec 1899 06:00"},                   // the fraction counts forward
+        {-693593.0, "01 Jan 0001 00:00"},
+        {2958465.0 + 1439.0 / 1440.0, "31 Dec 9999 23:59"},
+        // Days no file's calendar holds: before the year 1, after 9999, and the last double
+        // below 1 Jan 10000, which rounds to it.
+        {-693594.0, ""},
+        {2958466.0, ""},
+        {std::nextafter(2958466.0, 0.0), ""},
+        {-1e300, ""},
+        {std::numeric_limits<double>::infinity(), ""},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatDateTime(c.dateTime), QString::fromLatin1(c.expected)) << c.dateTime;
