@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <qcustomplot.h>
 
@@ -113,7 +114,15 @@ QString ChartAxis::labelText(double value) const {
 
 int ChartAxis::valueToPixel(double value) const {
     chart_.applyRanges();
-    return static_cast<int>(std::lround(axis_->coordToPixel(value)));
+    // A value far off the scale (a peak clipped at 6553.5 on a 0..10 scale, a zoomed chart, a
+    // damaged file) lies millions of pixels away. It is held at a distance that is still off
+    // any screen but whose squares and sums fit 64 bits; a NaN, which is never drawn, goes there
+    // too.
+    constexpr double farPixel = 1 << 24;
+    const double pixel = axis_->coordToPixel(value);
+    if (std::isnan(pixel))
+        return -static_cast<int>(farPixel);
+    return static_cast<int>(std::lround(std::clamp(pixel, -farPixel, farPixel)));
 }
 
 double ChartAxis::pixelToValue(int pixel) const {

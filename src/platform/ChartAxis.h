@@ -63,7 +63,8 @@ public:
     void setLabelFormat(char format, int precision);
     QString labelText(double value) const;
 
-    // Pixel positions are in the chart widget's coordinates.
+    // Pixel positions are in the chart widget's coordinates. Values far off the scale give
+    // pixels held within 2^24 of the origin, so distances between them fit 64 bits.
     int valueToPixel(double value) const;
     double pixelToValue(int pixel) const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <qcustomplot.h>
 
@@ -22,9 +23,11 @@ double segmentDistance(QPointF p, QPointF a, QPointF b) {
     return std::hypot(d.x(), d.y());
 }
 
-int squaredDistance(QPoint a, QPoint b) {
-    const int dx = a.x() - b.x();
-    const int dy = a.y() - b.y();
+// In 64 bits: a point far off the scale lies more than the 46341 pixels whose square an int
+// holds.
+std::int64_t squaredDistance(QPoint a, QPoint b) {
+    const std::int64_t dx = a.x() - b.x();
+    const std::int64_t dy = a.y() - b.y();
     return dx * dx + dy * dy;
 }
 } // namespace
@@ -312,11 +315,10 @@ QPoint ChartSeries::pointPixel(int index) const {
 }
 
 int ChartSeries::nearestPoint(QPoint pos) const {
-    int best = 10000;
+    long long best = 10000;
     int found = -1;
     for (int i = 0; i < count(); ++i) {
-        const int distance =
-            static_cast<int>(std::lround(std::sqrt(double(squaredDistance(pointPixel(i), pos)))));
+        const auto distance = std::llround(std::sqrt(double(squaredDistance(pointPixel(i), pos))));
         if (distance < best) {
             best = distance;
             found = i;
@@ -346,9 +348,9 @@ int ChartSeries::clickedPoint(QPoint pos) const {
         return segmentHit(pos, first, last);
     const int reach = std::max(hitTolerance, pointSize_);
     int found = -1;
-    int best = reach * reach + 1;
+    std::int64_t best = reach * reach + 1;
     for (int i = first; i <= last; ++i) {
-        const int distance = squaredDistance(pointPixel(i), pos);
+        const std::int64_t distance = squaredDistance(pointPixel(i), pos);
         if (distance < best) {
             best = distance;
             found = i;

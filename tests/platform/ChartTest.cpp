@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace orvi;
 
@@ -87,6 +89,47 @@ TEST_F(ChartTest, NearestPointIgnoresPointsTenThousandPixelsAway) {
     // The plot is about 500 pixels wide for one unit: X = 40 lies some 20000 pixels off.
     series->add(40, 0.5);
     EXPECT_EQ(series->nearestPoint(chart.plotRect().center()), -1);
+}
+
+TEST_F(ChartTest, NearestPointMeasuresPointsFarOffTheScaleWithoutOverflow) {
+    manualAxes(100, 10);
+    const QPoint mouse = chart.plotRect().center();
+    ChartSeries* series = chart.addSeries(SeriesKind::Line);
+    series->setXOrdered(false);
+    // 65536 pixels straight above the mouse: a square of 2^32, which wraps to 0 in 32 bits and
+    // would make this the nearest point.
+    series->add(chart.bottomAxis().pixelToValue(mouse.x()),
+                chart.leftAxis().pixelToValue(mouse.y() - 65536));
+    series->add(chart.bottomAxis().pixelToValue(mouse.x() + 8),
+                chart.leftAxis().pixelToValue(mouse.y()));
+    // A peak clipped at 6553.5 on a 0..10 scale lies some 200000 pixels above the plot.
+    series->add(50, 6553.5);
+    EXPECT_EQ(series->nearestPoint(mouse), 1);
+}
+
+TEST_F(ChartTest, ValuesFarOffTheScaleGivePixelsBeyondTheEdgeOnTheirSide) {
+    manualAxes(100, 10);
+    const QRect plot = chart.plotRect();
+    const double huge = std::numeric_limits<double>::max();
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (double far : {1e12, 1e300, huge, infinity}) {
+        const int right = chart.bottomAxis().valueToPixel(far);
+        const int left = chart.bottomAxis().valueToPixel(-far);
+        const int above = chart.leftAxis().valueToPixel(far);
+        const int below = chart.leftAxis().valueToPixel(-far);
+        EXPECT_GT(right, plot.right() + 100000) << far;
+        EXPECT_LT(left, plot.left() - 100000) << far;
+        EXPECT_LT(above, plot.top() - 100000) << far;
+        EXPECT_GT(below, plot.bottom() + 100000) << far;
+        // Squared distances between such pixels still fit 64 bits.
+        for (int pixel : {right, left, above, below})
+            EXPECT_LE(std::abs(std::int64_t(pixel)), std::int64_t(1) << 30) << far;
+    }
+    ChartSeries* series = chart.addSeries(SeriesKind::Point);
+    series->add(1e300, -1e300);
+    series->add(std::numeric_limits<double>::quiet_NaN(), 5);
+    EXPECT_EQ(series->nearestPoint(plot.center()), -1);
+    EXPECT_EQ(series->clickedPoint(plot.center()), -1);
 }
 
 TEST_F(ChartTest, ValuesAndPixelsConvertBothWays) {
