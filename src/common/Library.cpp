@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cmath>
 
 namespace orvi {
 namespace {
@@ -14,10 +13,6 @@ namespace {
 constexpr int TypeOffset = LibraryEntry::PathCapacity + 1;
 constexpr int DateOffset = TypeOffset + 4;
 static_assert(DateOffset + 8 == LibraryEntry::Size);
-
-// 1 Jan 0001 and 31 Dec 9999 as days since 30 Dec 1899: the dates a calendar can show.
-constexpr double FirstDay = -693593.0;
-constexpr double LastDay = 2958466.0;
 
 } // namespace
 
@@ -60,10 +55,7 @@ std::optional<std::vector<LibraryEntry>> readLibraryEntries(const QString& index
 QString libraryLine(const QString& path, double date) {
     // Entries from older installations may still hold Windows paths.
     const QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
-    const QString when = std::isfinite(date) && date >= FirstDay && date < LastDay
-                             ? formatDateTime(date)
-                             : QString();
-    return name + u',' + when + u',' + path;
+    return name + u',' + formatDateTime(date) + u',' + path;
 }
 
 QStringList libraryLines(const std::vector<LibraryEntry>& entries, int instrumentType) {

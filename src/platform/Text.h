@@ -30,7 +30,8 @@ QString formatFloat(double value); // FloatToStr: the general format with 15 dig
 // Rounds to the nearest whole number, halves to even (the Pascal Round).
 std::int64_t roundHalfEven(double value);
 // Date-time (days since 30 Dec 1899) as "dd mmm yyyy hh:nn", e.g. "05 Mar 2024 14:07";
-// English month names in every locale.
+// English month names in every locale. A date that is no day of the years 1 to 9999 (also once
+// rounded to the millisecond), NaN and the infinities give the empty text.
 QString formatDateTime(double dateTime);
 // Text of a decimal in the user's locale and back, as settings files store decimals.
 QString localeFloat(double value);

@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 
 #include <QDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace orvi;
@@ -186,6 +187,9 @@ TEST_F(LibraryTest, damagedIndexListsWhatIsReadableAndStaysUsable) {
         EXPECT_EQ(TempFolder::take(other), "[ADovrel]\r\nGain=1\r\n");
     }
     EXPECT_EQ(libraryLine("/lab/Methods/odd.smf", 1e300), "odd.smf,,/lab/Methods/odd.smf");
+    // The last double below 1 Jan 10000 would round up to that day.
+    EXPECT_EQ(libraryLine("/lab/Methods/odd.smf", std::nextafter(2958466.0, 0.0)),
+              "odd.smf,,/lab/Methods/odd.smf");
 }
 
 TEST(FileNames, invalidCharactersAndEmptyNamesAreRejected) {
