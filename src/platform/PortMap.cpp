@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringList>
+#include <vector>
 
 namespace orvi {
 
@@ -20,7 +22,7 @@ bool isSectionHeader(const QString& line, QString* name) {
     return true;
 }
 
-// "COM12=/dev/x" -> 12 and "/dev/x"; 0 when the line is no COM entry.
+// "COM12=/dev/x" -> 12 and "/dev/x"; 0 when the line is no COM entry. "COM012" is COM12.
 int comEntry(const QString& line, QString* device) {
     const qsizetype eq = line.indexOf('=');
     if (eq < 0)
@@ -34,6 +36,40 @@ int comEntry(const QString& line, QString* device) {
         return 0;
     *device = line.mid(eq + 1).trimmed();
     return number;
+}
+
+// The COM entries of every [Ports] section, in file order. Reading and merging both walk the
+// file through this, so that they agree on which entry names a port.
+struct PortLines {
+    struct Entry {
+        qsizetype line;
+        int number;
+        QString device;
+    };
+    std::vector<Entry> entries;
+    qsizetype portsEnd = -1; // after the last line that is not blank of the last [Ports]
+};
+
+PortLines portLines(const QStringList& lines) {
+    PortLines found;
+    bool inPorts = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString section;
+        if (isSectionHeader(lines[i], &section)) {
+            inPorts = section.compare(QLatin1String("Ports"), Qt::CaseInsensitive) == 0;
+            if (inPorts)
+                found.portsEnd = i + 1;
+            continue;
+        }
+        if (!inPorts)
+            continue;
+        QString device;
+        if (const int number = comEntry(lines[i], &device))
+            found.entries.push_back({i, number, device});
+        if (!lines[i].trimmed().isEmpty())
+            found.portsEnd = i + 1;
+    }
+    return found;
 }
 
 QString readText(const QString& path) {
@@ -57,18 +93,11 @@ QString PortMap::filePath() {
 
 QMap<int, QString> PortMap::parse(const QString& text) {
     QMap<int, QString> map;
-    bool inPorts = false;
-    for (const QString& line : text.split('\n')) {
-        QString section;
-        if (isSectionHeader(line, &section)) {
-            inPorts = section.compare(QLatin1String("Ports"), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        QString device;
-        const int number = inPorts ? comEntry(line, &device) : 0;
-        if (number > 0 && !device.isEmpty())
-            map.insert(number, device);
-    }
+    // A number listed twice (also as "COM01" and "COM1", or in two [Ports] sections) takes
+    // its first entry, as the settings files take the first of a repeated key.
+    for (const PortLines::Entry& entry : portLines(text.split('\n')).entries)
+        if (!entry.device.isEmpty() && !map.contains(entry.number))
+            map.insert(entry.number, entry.device);
     return map;
 }
 
@@ -80,26 +109,28 @@ QString PortMap::merged(const QString& text, const QMap<int, QString>& entries) 
     QStringList lines = text.isEmpty() ? QStringList() : text.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    const PortLines found = portLines(lines);
     QMap<int, QString> toWrite = entries;
-    bool inPorts = false;
-    qsizetype portsEnd = -1; // where new entries go: after the last line of [Ports]
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString section;
-        if (isSectionHeader(lines[i], &section)) {
-            inPorts = section.compare(QLatin1String("Ports"), Qt::CaseInsensitive) == 0;
-            if (inPorts)
-                portsEnd = i + 1;
+    // The first entry of a number is the one read: it takes the new device, and any later entry
+    // of the same number goes, so that no stale device is left behind it.
+    std::vector<qsizetype> stale;
+    QSet<int> replaced;
+    for (const PortLines::Entry& entry : found.entries) {
+        if (!entries.contains(entry.number))
             continue;
+        if (replaced.contains(entry.number)) {
+            stale.push_back(entry.line);
+        } else {
+            lines[entry.line] =
+                QString("COM%1=%2").arg(entry.number).arg(toWrite.take(entry.number));
+            replaced.insert(entry.number);
         }
-        if (!inPorts)
-            continue;
-        QString device;
-        const int number = comEntry(lines[i], &device);
-        if (number > 0 && toWrite.contains(number)) {
-            lines[i] = QString("COM%1=%2").arg(number).arg(toWrite.take(number));
-        }
-        if (!lines[i].trimmed().isEmpty())
-            portsEnd = i + 1;
+    }
+    qsizetype portsEnd = found.portsEnd;
+    for (auto line = stale.rbegin(); line != stale.rend(); ++line) {
+        lines.removeAt(*line);
+        if (*line < portsEnd)
+            --portsEnd;
     }
     if (portsEnd < 0 && !toWrite.isEmpty()) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())

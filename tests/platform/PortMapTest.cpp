@@ -47,6 +47,32 @@ TEST(PortMap, mergeReplacesAddsAndKeepsEverythingElse) {
         EXPECT_EQ(PortMap::merged(c.text, c.entries), c.expected) << c.name;
 }
 
+TEST(PortMap, aNumberListedTwiceIsReadAndRewrittenByOneRule) {
+    struct Case {
+        const char* name;
+        QString text;
+        QString read;   // the device COM1 names before the rewrite
+        QString merged; // after the launcher set COM1
+    };
+    const Case cases[] = {
+        {"twice in one section", "[Ports]\nCOM1=/dev/a\nCOM2=/dev/c\nCOM1=/dev/b\n", "/dev/a",
+         "[Ports]\nCOM1=/dev/new\nCOM2=/dev/c\n"},
+        {"with a leading zero", "[Ports]\nCOM01=/dev/a\nCOM1=/dev/b\n", "/dev/a",
+         "[Ports]\nCOM1=/dev/new\n"},
+        {"in two sections",
+         "[Ports]\nCOM1=/dev/a\n[Other]\nCOM1=x\n[ports]\ncom1 = /dev/b\nCOM3=/dev/d\n", "/dev/a",
+         "[Ports]\nCOM1=/dev/new\n[Other]\nCOM1=x\n[ports]\nCOM3=/dev/d\n"},
+        {"an empty entry names nothing", "[Ports]\nCOM1=\nCOM1=/dev/b\n", "/dev/b",
+         "[Ports]\nCOM1=/dev/new\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PortMap::parse(c.text).value(1), c.read) << c.name;
+        const QString merged = PortMap::merged(c.text, {{1, "/dev/new"}});
+        EXPECT_EQ(merged, c.merged) << c.name;
+        EXPECT_EQ(PortMap::parse(merged).value(1), "/dev/new") << c.name;
+    }
+}
+
 TEST(PortMap, writtenFileIsReadBackAndNamesDevices) {
     QTemporaryDir dir;
     const QString path = dir.filePath("sub/comports.ini"); // folder made on write

@@ -22,14 +22,19 @@ QString firstSimulatorName() {
 } // namespace
 
 // The launcher puts a simulator on a pseudo-terminal, merges it into an existing port map
-// without losing the entries there, serves another process's port, and on SIGTERM ends
-// cleanly, taking the device with it.
+// without losing the entries there (its own entry wins over old ones of the same number, however
+// spelt and wherever listed), serves another process's port, and on SIGTERM ends cleanly,
+// taking the device with it.
 TEST(Launcher, writesThePortMapServesThePortAndStopsOnTerminate) {
     const QString name = firstSimulatorName();
     ASSERT_FALSE(name.isEmpty()) << "no simulator is registered";
     QTemporaryDir dir;
     const QString mapPath = dir.filePath("comports.ini");
-    ASSERT_TRUE(orvi::PortMap::write(mapPath, {{1, "/dev/ttyUSB0"}}));
+    {
+        QFile map(mapPath);
+        ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+        map.write("[Ports]\nCOM1=/dev/ttyUSB0\nCOM03=/dev/old-a\n[Ports]\nCOM3=/dev/old-b\n");
+    }
 
     QProcess launcher;
     launcher.start(ORVI_SIM_LAUNCHER, {"--map", mapPath, "--port", name + "=COM3"});
