@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cstdint>
+#include <ctime>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace orvi {
@@ -100,15 +103,61 @@ int findKey(const QStringList& lines, const Range& range, const QString& key) {
     return -1;
 }
 
-std::optional<QString> lookUp(const QString& path, const QString& section, const QString& key) {
-    const IniText text = load(path);
-    const Range range = findSection(text.lines, section);
+std::optional<QString> lookUp(const QStringList& lines, const QString& section,
+                              const QString& key) {
+    const Range range = findSection(lines, section);
     if (!range.found())
         return std::nullopt;
-    const int line = findKey(text.lines, range, key);
+    const int line = findKey(lines, range, key);
     if (line < 0)
         return std::nullopt;
-    return keyValue(text.lines[line])->second;
+    return keyValue(lines[line])->second;
+}
+
+// What tells one state of a file from another without reading it. A rewrite through a
+// temporary file changes the inode, any other write the times.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& o) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               same(modified, o.modified) && same(changed, o.changed);
+    }
+};
+
+FileStamp stampOf(const QString& path) {
+    FileStamp stamp;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+    stamp.changed = info.st_ctim;
+    return stamp;
+}
+
+// File times advance in coarse steps, so a write within the same step as the one just read
+// could leave the stamp as it was: a file written that recently is read again every time.
+bool settled(const FileStamp& stamp) {
+    if (!stamp.exists)
+        return true;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    constexpr std::int64_t coarseStepNs = 100 * 1000000;
+    const std::int64_t age = (std::int64_t(now.tv_sec) - stamp.modified.tv_sec) * 1000000000 +
+                             (now.tv_nsec - stamp.modified.tv_nsec);
+    return age > coarseStepNs;
 }
 
 void checkNames(const QString& section, const QString& key) {
@@ -124,14 +173,33 @@ void checkNames(const QString& section, const QString& key) {
 
 } // namespace
 
+struct IniFile::Snapshot {
+    FileStamp stamp;
+    bool reusable = false;
+    QStringList lines;
+};
+
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
+const IniFile::Snapshot& IniFile::current() const {
+    const FileStamp stamp = stampOf(path_);
+    if (!snapshot_ || !snapshot_->reusable || !(snapshot_->stamp == stamp)) {
+        // Stamped before reading: a change while reading shows as a new stamp next time.
+        auto fresh = std::make_shared<Snapshot>();
+        fresh->stamp = stamp;
+        fresh->reusable = settled(stamp);
+        fresh->lines = load(path_).lines;
+        snapshot_ = std::move(fresh);
+    }
+    return *snapshot_;
+}
+
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
-    return lookUp(path_, section, key).value_or(def);
+    return lookUp(current().lines, section, key).value_or(def);
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const {
-    const auto text = lookUp(path_, section, key);
+    const auto text = lookUp(current().lines, section, key);
     if (!text)
         return def;
     bool ok = false;
@@ -151,7 +219,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 }
 
 double IniFile::readFloat(const QString& section, const QString& key, double def) const {
-    const auto text = lookUp(path_, section, key);
+    const auto text = lookUp(current().lines, section, key);
     double value = def;
     if (!text || !parseLocaleFloat(*text, value))
         return def;
@@ -197,16 +265,16 @@ void IniFile::writeFloat(const QString& section, const QString& key, double valu
 }
 
 bool IniFile::sectionExists(const QString& section) const {
-    return findSection(load(path_).lines, section).found();
+    return findSection(current().lines, section).found();
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
-    return lookUp(path_, section, key).has_value();
+    return lookUp(current().lines, section, key).has_value();
 }
 
 QStringList IniFile::readSections() const {
     QStringList names;
-    for (const QString& line : load(path_).lines) {
+    for (const QString& line : current().lines) {
         const auto name = sectionName(line);
         if (name && !names.contains(*name, Qt::CaseInsensitive))
             names << *name;
@@ -215,11 +283,11 @@ QStringList IniFile::readSections() const {
 }
 
 QStringList IniFile::readSection(const QString& section) const {
-    const IniText text = load(path_);
-    const Range range = findSection(text.lines, section);
+    const QStringList& lines = current().lines;
+    const Range range = findSection(lines, section);
     QStringList keys;
     for (int i = range.header + 1; range.found() && i < range.end; ++i)
-        if (const auto entry = keyValue(text.lines[i]))
+        if (const auto entry = keyValue(lines[i]))
             keys << entry->first;
     return keys;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
 
 namespace orvi {
@@ -21,6 +22,8 @@ public:
 // so a failed write leaves the previous file whole and raises IniFileError.
 // Section and key names holding a line break, a key holding "=" or a section holding "]" could
 // not be read back and raise std::invalid_argument; line breaks inside a value become blanks.
+// Reads go through the file as last read while it is unchanged on disk (same file, size and
+// times), so reading many keys reads the file once; a change by anyone is seen at the next read.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -44,7 +47,11 @@ public:
     void deleteKey(const QString& section, const QString& key);
 
 private:
+    struct Snapshot;
+    const Snapshot& current() const;
+
     QString path_;
+    mutable std::shared_ptr<const Snapshot> snapshot_;
 };
 
 } // namespace orvi

@@ -2,6 +2,7 @@
 
 #include "TempFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +62,47 @@ TEST_F(IniFileTest, WritesChangeOneKeyAndKeepEverythingElseInPlace) {
                                      "Pump1=50\r\n"
                                      "[ATamsolan]\r\n"
                                      "Gain=3\r\n"));
+}
+
+// Bytes this process has read through read() and its kin so far (Linux's own count).
+qint64 bytesReadByThisProcess() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = io.readAll(); // "rchar: 12345\n..."; counted before this read
+    return text.mid(text.indexOf(':') + 1, text.indexOf('\n') - text.indexOf(':') - 1)
+        .trimmed()
+        .toLongLong();
+}
+
+TEST_F(IniFileTest, ReadingManyKeysReadsTheFileOnceAndStillSeesEveryChange) {
+    QByteArray big = "[Settings]\r\n";
+    for (int i = 0; i < 200; ++i)
+        big += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\r\n";
+    put(big);
+    // Written an hour ago, as a settings file read at start-up usually was.
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+    }
+    const IniFile ini(path());
+    const qint64 before = bytesReadByThisProcess();
+    ASSERT_GE(before, 0);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(ini.readInteger("Settings", "Key" + QString::number(i), -1), i * 7) << i;
+    // The read of /proc/self/io itself counts too; 200 reads of the file would be 200 times
+    // its size.
+    EXPECT_LT(bytesReadByThisProcess() - before, 2 * big.size() + 4096);
+
+    // Another writer's change, and a rewrite in place with the size kept, are both seen.
+    IniFile(path()).writeInteger("Settings", "Key5", 99);
+    EXPECT_EQ(ini.readInteger("Settings", "Key5", -1), 99);
+    put(QByteArray(big).replace("Key7=49", "Key7=50"));
+    EXPECT_EQ(ini.readInteger("Settings", "Key7", -1), 50);
+    QFile::remove(path());
+    EXPECT_EQ(ini.readInteger("Settings", "Key7", -1), -1);
 }
 
 TEST_F(IniFileTest, LinuxLineEndsStayLinuxLineEnds) {
