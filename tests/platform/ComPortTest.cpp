@@ -40,10 +40,12 @@ protected:
     void mapPort(int com, const QString& device) {
         ASSERT_TRUE(orvi::PortMap::write(mapPath, {{com, device}}));
     }
-    // Sends from the far end once the wait under test is running.
+    // Sends from the far end once the wait under test is running; `sentLater` counts them.
     void sendLater(const QByteArray& bytes, int ticks = 1) {
-        QTimer::singleShot(Clock::scaledMs(ticks * Clock::kTickMs), &sim,
-                           [this, bytes] { sim.send(bytes); });
+        QTimer::singleShot(Clock::scaledMs(ticks * Clock::kTickMs), &sim, [this, bytes] {
+            sim.send(bytes);
+            ++sentLater;
+        });
     }
     QByteArray drain() {
         QByteArray rest;
@@ -54,6 +56,7 @@ protected:
 
     QTemporaryDir dir;
     QString mapPath;
+    int sentLater = 0;
     PtySimulator sim;
     ComPort port;
 };
@@ -164,10 +167,16 @@ TEST_F(ComPortTest, waitForAnyReportsTheFirstTextToArrive) {
     port.open();
     for (const Case& c : cases) {
         port.flushInBuffer();
+        sentLater = 0;
         for (int i = 0; i < c.chunks.size(); ++i)
             sendLater(c.chunks[i], i + 1);
         EXPECT_EQ(port.waitForAny(c.alternatives, 72, c.ignoreCase), c.result) << c.name;
-        ASSERT_TRUE(orvi::pauseMs(4 * Clock::kTickMs)); // let every chunk arrive
+        // Every chunk sent, and as much waiting as should be left: the last chunk either ends
+        // the text waited for or is part of what is left, so it has arrived too.
+        ASSERT_TRUE(orvi::waitUntil(
+            [&] { return sentLater == c.chunks.size() && port.inBuffUsed() >= c.left.size(); },
+            kSafetyMs))
+            << c.name;
         EXPECT_EQ(drain(), c.left) << c.name;
     }
 }
@@ -220,8 +229,11 @@ TEST_F(ComPortTest, dataAvailableReportsEveryCharacterWaiting) {
     sim.send("B20\r"); // the first five are still unread
     ASSERT_TRUE(orvi::waitUntil([&] { return counts.last() == 9; }, kSafetyMs));
     port.getChar();
+    // The report of the next arrival, which counts the eight still unread and the new one.
+    const qsizetype reports = counts.size();
     sim.send(",");
-    ASSERT_TRUE(orvi::waitUntil([&] { return counts.last() == 9; }, kSafetyMs)) << counts.last();
+    ASSERT_TRUE(orvi::waitUntil([&] { return counts.size() > reports; }, kSafetyMs));
+    EXPECT_EQ(counts.last(), 9);
 }
 
 TEST_F(ComPortTest, farEndHangUpDropsDsrAndDcdAndFiresTheArmedTriggerOnce) {
