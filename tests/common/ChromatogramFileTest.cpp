@@ -215,6 +215,30 @@ TEST(ChromatogramFile, olderVersionsLoadWithTheirOwnLayout) {
     }
 }
 
+TEST(ChromatogramFile, lengthBytesAboveTheCapacityReadOnlyTheirOwnField) {
+    // Damaged or foreign headers: every length byte 255, more than any field holds.
+    TempFolder dir;
+    const auto points = ramp(3);
+    const QByteArray head = ByteBuilder()
+                                .u8(255)
+                                .raw("version109")
+                                .u8(255)
+                                .fill(100, 'T')
+                                .u8(255)
+                                .fill(100, 'M')
+                                .raw(sampleSettingsBytes())
+                                .bytes();
+    const QString file = dir.put("long.sgf", head + slotsOf(points, 28801));
+    for (const auto& read : {loadChromatogram(file), readChromatogramCurrentLayout(file)}) {
+        ASSERT_TRUE(read) << read.error.toStdString();
+        EXPECT_EQ(read.data.tag, "version109");
+        EXPECT_EQ(read.data.title, QString(100, 'T'));
+        EXPECT_EQ(read.data.methodPath, QString(100, 'M'));
+        EXPECT_EQ(read.data.settings, sampleSettings());
+        EXPECT_EQ(read.data.points, points);
+    }
+}
+
 TEST(ChromatogramFile, version108StopsAtItsEndMark) {
     TempFolder dir;
     const auto points = ramp(5);
