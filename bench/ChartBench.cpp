@@ -1,13 +1,16 @@
-// Cost of the live chromatogram chart against a bare polyline of the same points.
-// Run with QT_QPA_PLATFORM=offscreen.
+// Cost of the live chromatogram chart against a bare polyline of the same points and against a
+// floor that draws only what a screen can show. Run with QT_QPA_PLATFORM=offscreen.
 #include "Chart.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -39,15 +42,116 @@ struct LiveChart {
     }
 };
 
+// The floor: what a screen can show of the points in view, found anew on every repaint. For
+// each pixel column the lowest and the highest point falling in it (the chart's range is twice
+// the run, as LiveChart sets it), joined in order: at most two vertices a column, drawn into an
+// image of the chart's size.
+struct DecimatedFloor {
+    std::vector<double> xs, ys;
+    QImage image{chartSize, QImage::Format_ARGB32_Premultiplied};
+    QPolygonF line;
+
+    DecimatedFloor() {
+        for (int i = 0; i < pointCount; ++i) {
+            xs.push_back(i * minutes / pointCount);
+            ys.push_back(signalAt(i));
+        }
+    }
+
+    void repaint() {
+        const double xMax = minutes * 2;
+        const double yMax = 1000.0;
+        const int width = image.width();
+        const double height = image.height();
+        line.clear();
+        int column = -1;
+        double low = 0, high = 0;
+        const auto endColumn = [&] {
+            if (column < 0)
+                return;
+            line << QPointF(column, low);
+            if (high != low)
+                line << QPointF(column, high);
+        };
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            if (xs[i] < 0 || xs[i] > xMax)
+                continue;
+            const int c = static_cast<int>(xs[i] / xMax * (width - 1));
+            const double y = height * (1.0 - ys[i] / yMax);
+            if (c != column) {
+                endColumn();
+                column = c;
+                low = high = y;
+            } else {
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+        }
+        endColumn();
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::red, 1));
+        painter.drawPolyline(line);
+    }
+};
+
+void BM_DecimatedFloorRepaint(benchmark::State& state) {
+    DecimatedFloor floor;
+    for (auto _ : state)
+        floor.repaint();
+    state.counters["vertices"] = static_cast<double>(floor.line.size());
+}
+BENCHMARK(BM_DecimatedFloorRepaint)->Unit(benchmark::kMicrosecond);
+
+// Microseconds of one floor repaint, measured once for the comparisons below.
+double floorRepaintUs() {
+    static const double us = [] {
+        DecimatedFloor floor;
+        floor.repaint(); // warm the image and the polygon's storage
+        constexpr int rounds = 200;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < rounds; ++i)
+            floor.repaint();
+        return timer.nsecsElapsed() / 1000.0 / rounds;
+    }();
+    return us;
+}
+
+// Reports the benchmark's mean time per iteration as a multiple of the floor.
+void reportAgainstFloor(benchmark::State& state, const QElapsedTimer& timer) {
+    if (state.iterations() == 0)
+        return;
+    const double us = timer.nsecsElapsed() / 1000.0 / static_cast<double>(state.iterations());
+    state.counters["floor_us"] = floorRepaintUs();
+    state.counters["x_floor"] = us / floorRepaintUs();
+}
+
 void BM_ChartAppendPointAndRepaint(benchmark::State& state) {
     LiveChart live;
+    floorRepaintUs();
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         live.series->add(live.next * minutes / pointCount, signalAt(live.next));
         ++live.next;
         live.chart.replotNow();
     }
+    reportAgainstFloor(state, timer);
 }
 BENCHMARK(BM_ChartAppendPointAndRepaint)->Unit(benchmark::kMicrosecond);
+
+// A whole repaint of the live chart with nothing appended, as after a resize or a zoom.
+void BM_ChartRepaint(benchmark::State& state) {
+    LiveChart live;
+    floorRepaintUs();
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        live.chart.replotNow();
+    reportAgainstFloor(state, timer);
+}
+BENCHMARK(BM_ChartRepaint)->Unit(benchmark::kMicrosecond);
 
 // Appending alone, with few and with a full file's points already there: the cost must not grow
 // with the points held (the repaint is what the benchmark above adds).
