@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -240,4 +241,54 @@ TEST_F(PyroRig, gridTakesOnlyNumbersAndOneSeparator) {
     ASSERT_NE(editor, nullptr) << "typing opens the cell's editor";
     typeInto(editor, "4.5-x2");
     EXPECT_EQ(editor->text(), ".452");
+}
+
+TEST_F(PyroRig, instrumentSetupTakesTheControllerSettings) {
+    startReady();
+    modals.expect<TDlgInstrumentSetup>([](TDlgInstrumentSetup& d) {
+        EXPECT_TRUE(d.cbxTempController->isChecked());
+        EXPECT_TRUE(d.pnlTempController->isEnabled());
+        EXPECT_EQ(d.cbxAddress->currentText(), "1");
+        EXPECT_EQ(d.cbxControllerPort->currentText(), "COM9");
+        EXPECT_EQ(d.cbxBaudRate->currentText(), "9600");
+        EXPECT_EQ(d.cbxDataFrame->currentText(), "N81");
+        EXPECT_EQ(d.sedtInitTemp->value(), 40);
+        EXPECT_EQ(d.sedtMaxTemp->value(), 600);
+        d.cbxTempController->click();
+        EXPECT_FALSE(d.pnlTempController->isEnabled());
+        d.cbxTempController->click();
+        d.cbxAddress->setCurrentIndex(4);
+        d.cbxDataFrame->setCurrentIndex(1);
+        d.sedtInitTemp->setValue(50);
+        d.sedtMaxTemp->setValue(500);
+        d.accept();
+    });
+    dialogs.expectMessage(MsgKind::Confirmation, "Apply Settings Now ?", ModalResult::Cancel);
+    form->btnInstrumentSetupClick();
+    dialogs.verify();
+    EXPECT_EQ(form->tempController.Address, 5);
+    EXPECT_EQ(form->tempController.DataFrame, "E81");
+    EXPECT_EQ(form->tempController.InitialTemperature, 50);
+    // The controller asks its port for even parity, eight data bits and one stop bit.
+    EXPECT_EQ(cal().Address(), 5);
+    EXPECT_EQ(cal().Port().parity(), Parity::pEven);
+    EXPECT_EQ(cal().Port().dataBits(), 8);
+    EXPECT_EQ(cal().Port().stopBits(), 1);
+    EXPECT_EQ(cal().SetPoint2, 50.0f);
+    EXPECT_EQ(cal().SetPoint1Max, 500.0f);
+
+    // Without a controller port the rest of the set-up is skipped with an error.
+    modals.expect<TDlgInstrumentSetup>([](TDlgInstrumentSetup& d) {
+        d.cbxControllerPort->setCurrentIndex(-1);
+        d.cbxAddress->setCurrentIndex(6);
+        d.accept();
+    });
+    // Called from a click, the application's error box would show this exception.
+    try {
+        form->btnInstrumentSetupClick();
+        FAIL() << "a missing controller port went unnoticed";
+    } catch (const std::invalid_argument&) {
+    }
+    EXPECT_EQ(form->tempController.Address, 7); // taken before the port
+    EXPECT_EQ(form->tempController.ComPort, 9);
 }
