@@ -2,6 +2,7 @@
 #include "ComPort.h"
 #include "ControllerRig.h"
 
+#include <QTimer>
 #include <QToolButton>
 
 QString ControllerRig::led() const {
@@ -66,6 +67,35 @@ TEST_F(ControllerRig, stageWithoutRampSwitchesOffTheRampLeftOn) {
     EXPECT_FALSE(events.contains("EndAnalysis"));
     EXPECT_EQ(written(kSetPoint), QList<int>({4500}));
     EXPECT_FALSE(cal->CoolingDown());
+}
+
+// Stop ends the program while the stage's own write is still pausing between its registers:
+// the stage's write must give way rather than send its set point afterwards.
+TEST_F(ControllerRig, stopDuringAStagesWriteIsNotUndoneWhenTheWriteResumes) {
+    sim->setTemperature(100.0);
+    cal->SetPoint2 = 100.0f;
+    cal->EndCoolingAtOnce = true;
+    cal->SetSetPoint(450.0f);
+    cal->OpenController();
+    bool stopped = false;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!stopped && written(kBand).size() == 1) { // the stage's first parameter is in
+            stopped = true;
+            cal->EndProgram();
+        }
+    });
+    watch.start();
+    cal->StartHeating();
+    watch.stop();
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(waitForEvent("EndAnalysis"));
+    orvi::pauseMs(3000); // time for a stale write to show
+    EXPECT_EQ(written(kSetPoint), QList<int>({1000}));
+    EXPECT_EQ(sim->setPoint(), 100.0);
+    EXPECT_FALSE(cal->HeatingActive());
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(ControllerRig, initialTemperatureReachedReportsReady) {
