@@ -146,6 +146,16 @@ TEST_F(ControllerRig, silentControllerShowsErrC) {
     EXPECT_EQ(sim->requestCount(), requests);
 }
 
+TEST_F(ControllerRig, controllerThatHangsUpShowsErrC) {
+    sim->setTemperature(50.0);
+    cal->OpenController();
+    cal->GoToInitialTemperature();
+    ASSERT_TRUE(waitForEvent("Ready"));
+    sim->hangUp();
+    ASSERT_TRUE(waitForError(ErrorC));
+    EXPECT_EQ(led(), "ErrC");
+}
+
 TEST_F(ControllerRig, sixteenFailedLocksGiveErr1) {
     sim->setFault(orvi::ControllerSimulator::Fault::RefuseLock);
     cal->OpenController();
