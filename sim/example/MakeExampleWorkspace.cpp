@@ -53,7 +53,7 @@ void writeMethod(const QString& methodsFolder) {
     orvi::writeNotes(ini, ConvertNotes(TNotesConversion::lfcr2char,
                                        "Arsenic species AsIII, DMA, MMA and AsV\r\n"
                                        "Anion exchange column, phosphate buffer"));
-    UpdateLibraryEntry(methodsFolder, path, ATamsolan_HPLC, true, orvi::Clock::now(),
+    UpdateLibraryEntry(methodsFolder, path, ATamsolan_HPLC, true, orvi::Clock::dateTimeNow(),
                        [] { return true; });
 }
 

@@ -67,7 +67,7 @@ void TDlgOpenFile::btnAddClick() {
     options.filter = methods ? " Method Files (*.smf)|*.smf" : " Chromatogram Files (*.sgf)|*.sgf";
     const std::optional<QString> chosen = orvi::Dialogs::instance().openFile(options);
     if (chosen) {
-        const double now = orvi::Clock::now();
+        const double now = orvi::Clock::dateTimeNow();
         UpdateLibraryEntry(folder, *chosen, instrumentType, false, now, confirmOverwrite);
         const QString name = QFileInfo(*chosen).fileName();
         bool listed = false;
@@ -89,8 +89,8 @@ void TDlgOpenFile::btnDeleteClick() {
     if (orvi::showConfirmation("Delete the following file?\r\n" + path, orvi::mbYes | orvi::mbNo) !=
         orvi::ModalResult::Yes)
         return;
-    UpdateLibraryEntry(folder, path, orvi::LibraryEntry::RemovedType, false, orvi::Clock::now(),
-                       confirmOverwrite);
+    UpdateLibraryEntry(folder, path, orvi::LibraryEntry::RemovedType, false,
+                       orvi::Clock::dateTimeNow(), confirmOverwrite);
     delete ListBox1->currentItem();
     if (QFileInfo::exists(path))
         QFile::remove(path);

@@ -130,7 +130,7 @@ bool TMainForm::SaveToFile(const QString& mode, TGraphForm& window) {
         const QString path = orvi::chromatogramFilePath(graphsFolder(), name);
         try {
             if (UpdateLibraryEntry(graphsFolder(), path, currentType(), request.IgnoreWarning,
-                                   orvi::Clock::now(), confirmOverwrite))
+                                   orvi::Clock::dateTimeNow(), confirmOverwrite))
                 window.FileName = path;
         } catch (const EFOpenError& e) {
             // No library, no file: the window stays unnamed and nothing pretends to be saved.

@@ -136,7 +136,7 @@ void TMainForm::MitemSaveMethodClick() {
         }
         methodSavePath = orvi::methodFilePath(methodsFolder(), name);
         if (UpdateLibraryEntry(methodsFolder(), methodSavePath, currentType(), false,
-                               orvi::Clock::now(), confirmOverwrite))
+                               orvi::Clock::dateTimeNow(), confirmOverwrite))
             break;
     }
     WriteSettingsFile("methodfile", methodSavePath);

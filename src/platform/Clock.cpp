@@ -94,6 +94,10 @@ double Clock::now() {
     return scaledClock().now();
 }
 
+double Clock::dateTimeNow() {
+    return toDateTime(QDateTime::currentDateTime());
+}
+
 double Clock::toDateTime(const QDateTime& t) {
     const double days = double(kEpoch.daysTo(t.date()));
     return days + double(t.time().msecsSinceStartOfDay()) / kMsPerDay;

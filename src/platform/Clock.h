@@ -18,8 +18,12 @@ public:
     static void setTimeScale(double scale); // tests only; otherwise read from the environment once
 
     // Now as a date-time in days since 30 December 1899 (local time). Runs faster by the time
-    // scale from the moment the program started, so differences of two readings scale too.
+    // scale from the moment the program started, so differences of two readings scale too:
+    // for intervals only, never for a date written or shown.
     static double now();
+    // The wall-clock date and time in the same unit, at any time scale: for the dates written
+    // into files and shown.
+    static double dateTimeNow();
     static double toDateTime(const QDateTime& t);
     static QDateTime fromDateTime(double days);
 

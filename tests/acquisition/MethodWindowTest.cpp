@@ -1,3 +1,4 @@
+#include "Chart.h"
 #include "Clock.h"
 #include "IniFile.h"
 #include "Library.h"
@@ -5,12 +6,16 @@
 #include "TDlgNotes.h"
 #include "TDlgOpenFile.h"
 #include "TDlgSaveFile.h"
+#include "TDlgSetScale.h"
+#include "TGraphForm.h"
 #include "TfrmMethod.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -72,7 +77,7 @@ TEST_F(MethodWindow, saveTwice_asksToOverwriteAndKeepsOneEntryWithTheNewerDate) 
     EXPECT_EQ(form->methodSavePath, methods() + "m1.smf");
     EXPECT_TRUE(QFile::exists(methods() + "m1.smf"));
 
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return Clock::dateTimeNow() > first; }, 60000));
     expectName("m1.smf"); // the same file as "m1"
     dialogs.expectMessage(MsgKind::Warning, LibraryOverwriteQuestion, ModalResult::OK,
                           mbOK | mbCancel);
@@ -82,6 +87,19 @@ TEST_F(MethodWindow, saveTwice_asksToOverwriteAndKeepsOneEntryWithTheNewerDate) 
     EXPECT_EQ(after[0].path, methods() + "m1.smf");
     EXPECT_GT(after[0].date, first);
     EXPECT_EQ(form->currentMethodPath, "untitled"); // saving does not load
+}
+
+// Dates in the libraries are the wall clock's at any time scale; only intervals run faster.
+TEST_F(MethodWindow, libraryDate_isTheWallClockAtAnyTimeScale) {
+    Clock::setTimeScale(1000.0); // a tenth of a second of start-up is more than a minute
+    startWithoutDetector();
+    const double before = Clock::toDateTime(QDateTime::currentDateTime());
+    expectName("m1");
+    form->MitemSaveMethodClick();
+    const double after = Clock::toDateTime(QDateTime::currentDateTime());
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_GE(entries()[0].date, before);
+    EXPECT_LE(entries()[0].date, after);
 }
 
 TEST_F(MethodWindow, declinedOverwrite_asksAgainAndWritesNothing) {
@@ -180,6 +198,60 @@ TEST_F(MethodWindow, openMethod_readsItsSettingsButNotTheFilterFactor) {
     EXPECT_EQ(method.readString("Notes", "Notes", ""), "X#~Y#Z");
     // Saving notes rewrites the instrument section from the panel.
     EXPECT_EQ(method.readInteger("ADovrel", "Pump1", -1), 40);
+}
+
+// A method loaded while the active chromatogram window holds points asks before it changes that
+// window's scale: OK sets it there, "Open New Window" sets it on a new window, Cancel nowhere.
+TEST_F(MethodWindow, openMethodOverAChromatogramWithPoints_asksWhereTheScaleGoes) {
+    const struct {
+        const char* button;
+        bool onTheOldWindow;
+        bool newWindow;
+    } cases[] = {
+        {"OKBtn", true, false}, {"btnOpenNewWindow", false, true}, {"CancelBtn", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QFile::remove(methods() + "Method.lib");
+        addMethod("scaled.smf", "[ADovrel]\r\nGain=1\r\n[Scale_Settings]\r\n"
+                                "MinimumYasValue=5\r\nMaximumYasValue=55\r\n");
+        startWithoutDetector();
+        spendFirstLibraryCall();
+        TGraphForm* old = form->New();
+        for (int i = 0; i < 10; ++i)
+            old->addLivePoint(i / 10.0, 200.0 + i);
+        old->Chart1->leftAxis().setMinMax(0, 300);
+        const int children = form->mdiArea->subWindowList().size();
+        const int modalsBefore = modals.shown();
+
+        modals.expect<TDlgOpenFile>([](TDlgOpenFile& d) {
+            d.ListBox1->setCurrentRow(0);
+            d.OKBtn->click();
+        });
+        dialogs.expectMessage(MsgKind::Confirmation, "Apply Settings Now ?", ModalResult::Cancel,
+                              mbOK | mbCancel);
+        QString explanation;
+        modals.expect<TDlgSetScale>([&](TDlgSetScale& d) {
+            explanation = d.lblExplanation->text();
+            d.findChild<QPushButton*>(c.button)->click();
+        });
+        form->MitemLoadMethodClick();
+        dialogs.verify();
+        EXPECT_EQ(modals.shown(), modalsBefore + 2);
+        EXPECT_EQ(explanation, "The scale-settings of this method will be set\r\n in the current "
+                               "active chromatogram-window !!");
+
+        EXPECT_EQ(form->mdiArea->subWindowList().size(), children + (c.newWindow ? 1 : 0));
+        const ChartAxis& y = old->Chart1->leftAxis();
+        EXPECT_EQ(y.minimum(), c.onTheOldWindow ? 5.0 : 0.0);
+        EXPECT_EQ(y.maximum(), c.onTheOldWindow ? 55.0 : 300.0);
+        if (c.newWindow) {
+            TGraphForm* fresh = form->activeGraphForm();
+            ASSERT_NE(fresh, old);
+            EXPECT_EQ(fresh->Chart1->leftAxis().minimum(), 5.0);
+            EXPECT_EQ(fresh->Chart1->leftAxis().maximum(), 55.0);
+        }
+        form.reset();
+    }
 }
 
 TEST_F(MethodWindow, methodWithBadValues_loadsTheDefaults) {
