@@ -42,7 +42,13 @@ void DetectorSimulator::setAnswering(const QByteArray& prefix, bool answer) {
         silentPrefixes_.insert(prefix);
 }
 
+void DetectorSimulator::setResponding(bool responding) {
+    responding_ = responding;
+}
+
 void DetectorSimulator::handleCommand(const QByteArray& command) {
+    if (!responding_)
+        return;
     for (const QByteArray& prefix : silentPrefixes_) {
         if (command.startsWith(prefix))
             return;
@@ -115,6 +121,9 @@ double DetectorSimulator::minutesSinceInjection() const {
 }
 
 void DetectorSimulator::sendRecord(const QByteArray& reply) {
+    if (!responding_)
+        return;
+    ++recordsSent_;
     const double signal = signal_.sample(injected(), minutesSinceInjection());
     send(ChromatogramSignal::readingText(signal) + "," + reply + "\r");
 }
@@ -134,9 +143,22 @@ DetectorSimulator::Model modelFromName(const QString& name) {
 }
 
 // Options: model=first|first-option|second|unusable|silent, rate=records per second,
-// baseline=signal units, noise=standard deviation, flame=0|1.
+// baseline=signal units, noise=standard deviation, flame=0|1, mute-after=seconds until the
+// detector stops responding, mute-for=seconds until it responds again (default: never).
 std::unique_ptr<PtySimulator> createDetector(const SimulatorOptions& options) {
     auto detector = std::make_unique<DetectorSimulator>();
+    bool muted = false;
+    const double muteAfter = options.value("mute-after").toDouble(&muted);
+    if (muted && muteAfter >= 0) {
+        DetectorSimulator* d = detector.get();
+        QTimer::singleShot(Clock::scaledMs(muteAfter * 1000.0), d,
+                           [d] { d->setResponding(false); });
+        bool resumes = false;
+        const double muteFor = options.value("mute-for").toDouble(&resumes);
+        if (resumes && muteFor >= 0)
+            QTimer::singleShot(Clock::scaledMs((muteAfter + muteFor) * 1000.0), d,
+                               [d] { d->setResponding(true); });
+    }
     detector->setModel(modelFromName(options.value("model", "second")));
     detector->setReadingsPerSecond(options.value("rate", "4").toDouble());
     detector->setSignal(ChromatogramSignal(options.value("baseline", "20").toDouble(),

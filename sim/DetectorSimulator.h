@@ -34,6 +34,12 @@ public:
     // Commands beginning with prefix go unanswered (or are answered again).
     void setAnswering(const QByteArray& prefix, bool answer);
     void setFlame(bool present) { flame_ = present; }
+    // A detector whose firmware is stuck: it keeps its line up but sends nothing, neither
+    // readings nor acknowledgements, until told to respond again. Commands are still logged.
+    void setResponding(bool responding);
+    bool responding() const { return responding_; }
+    // Records sent so far (readings with their reply), streamed or acknowledging.
+    int recordsSent() const { return recordsSent_; }
 
     // State set by the commands.
     int pumpByte(int pump) const { return pump == 1 ? pump1_ : pump2_; }
@@ -53,6 +59,8 @@ private:
     Model model_ = Model::SecondType;
     ChromatogramSignal signal_;
     QTimer streamTimer_;
+    bool responding_ = true;
+    int recordsSent_ = 0;
     QSet<QByteArray> silentPrefixes_;
     // Valves by the detector's own numbering: 0 cooling, 1 analysis, 2 dryer, 3 hydride.
     bool gas_[4] = {false, true, true, false};

@@ -400,6 +400,11 @@ void TAuralisInstCtrlPanTwo::ShowSignal(double value) {
     pnlSignal->setText(orvi::formatFixed(value, 1));
 }
 
+void TAuralisInstCtrlPanTwo::ShowSignalLost(bool lost) {
+    pnlSignal->setText(lost ? "No signal" : "#.###");
+    pnlSignal->setToolTip(lost ? "No reading from the detector for 3 s" : QString());
+}
+
 void TAuralisInstCtrlPanTwo::ShowCheckOperation(const QString& reply, double value) {
     if (reply == "Gas1Gas2Flame") {
         if (!auralisInstNonVis_)

@@ -66,6 +66,9 @@ public:
 
     // The last reading, one decimal.
     void ShowSignal(double value);
+    // The detector has sent no reading for a while (lost), or sends again: the signal display
+    // says so instead of keeping a stale reading.
+    void ShowSignalLost(bool lost);
     // A decoded status ("Gas1Gas2Flame") or lamp current ("PrimaryCurrent", "BoostCurrent").
     void ShowCheckOperation(const QString& reply, double value);
     // An acknowledged detector action; the poll resumes after the boost current and after

@@ -11,6 +11,8 @@ constexpr int kBoostDelayMs = 5000;
 constexpr int kDefaultWarmUpMs = 60000;
 // A drop of DSR must last this long (about 1 s) before the detector counts as lost.
 constexpr int kLineDropTicks = 18;
+// How often the silence watch looks; a loss shows at most this much after the limit.
+constexpr int kSilenceCheckMs = 250;
 } // namespace
 
 TAuralisInstNonVisTwo::TAuralisInstNonVisTwo(QObject* parent) : QObject(parent) {
@@ -28,8 +30,16 @@ TAuralisInstNonVisTwo::TAuralisInstNonVisTwo(QObject* parent) : QObject(parent) 
     orvi::Clock::setInterval(warmUpTimer_, kDefaultWarmUpMs);
     connect(&warmUpTimer_, &QTimer::timeout, this, [this] { DoWarmUp(); });
     boostDelayTimer_.setSingleShot(true);
+    // The lamp is specified for the boost 5000 ms after the primary current; a coarse timer
+    // may fire up to 5 % early or late.
+    boostDelayTimer_.setTimerType(Qt::PreciseTimer);
     orvi::Clock::setInterval(boostDelayTimer_, kBoostDelayMs);
     connect(&boostDelayTimer_, &QTimer::timeout, this, [this] { BoostDelayTimerTimer(); });
+
+    sinceReading_.start();
+    orvi::Clock::setInterval(silenceWatch_, kSilenceCheckMs);
+    connect(&silenceWatch_, &QTimer::timeout, this, [this] { SilenceWatchTimer(); });
+    silenceWatch_.start();
 }
 
 TAuralisInstNonVisTwo::~TAuralisInstNonVisTwo() {
@@ -71,6 +81,32 @@ void TAuralisInstNonVisTwo::DoADError(TADActions ADAction, bool Success) {
         OnADError(this, ADAction, Success);
 }
 
+void TAuralisInstNonVisTwo::DoSignalLost(bool Lost) {
+    if (OnSignalLost)
+        OnSignalLost(this, Lost);
+}
+
+void TAuralisInstNonVisTwo::SilenceWatchTimer() {
+    // A closed line is no silence, and a command wait takes the stream for itself: the count
+    // starts again after either.
+    if (!port_.isOpen() || WaitingForReply()) {
+        sinceReading_.restart();
+        return;
+    }
+    if (signalLost_ || sinceReading_.elapsed() < orvi::Clock::scaledMs(SilenceLimitMs))
+        return;
+    signalLost_ = true;
+    DoSignalLost(true);
+}
+
+void TAuralisInstNonVisTwo::ReadingArrived() {
+    sinceReading_.restart();
+    if (!signalLost_)
+        return;
+    signalLost_ = false;
+    DoSignalLost(false);
+}
+
 void TAuralisInstNonVisTwo::SendCommand(const QByteArray& text) {
     if (!port_.isOpen())
         port_.open();
@@ -97,6 +133,8 @@ int TAuralisInstNonVisTwo::WaitForReply(const QByteArray& alternatives, int tick
         }
     }
     --waitDepth_;
+    // The readings that came during the wait went to it.
+    sinceReading_.restart();
     return result;
 }
 
@@ -276,10 +314,12 @@ void TAuralisInstNonVisTwo::HandleReceived(int count) {
         auto item = receiveBuffer_.feed(c);
         if (!item)
             continue;
-        if (item->kind == StreamItem::Kind::Reading)
+        if (item->kind == StreamItem::Kind::Reading) {
             lastValue_ = readingSignal(item->value);
-        else
+            ReadingArrived();
+        } else {
             HandleReply(item->reply);
+        }
         // A handler above may have started a command wait; the rest is the wait's.
         if (WaitingForReply())
             return;

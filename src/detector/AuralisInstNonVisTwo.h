@@ -4,6 +4,7 @@
 #include "ComPort.h"
 #include "DetectorProtocol.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -11,6 +12,7 @@
 
 using TADActionEvent = std::function<void(QObject* Sender, TADActions ADAction, bool Success)>;
 using TSignalReadyEvent = std::function<void(QObject* Sender, float Signal, const QString& Reply)>;
+using TSignalLostEvent = std::function<void(QObject* Sender, bool Lost)>;
 
 // The serial link to the atomic fluorescence detector. Each operation writes one short command,
 // waits for the acknowledgement while the event loop runs, and reports through OnADAction
@@ -45,6 +47,12 @@ public:
     std::function<void(QObject* Sender)> OnWarmUp;
     TADActionEvent OnADAction;
     TADActionEvent OnADError;
+    // The detector streams readings all the time it is on. None for SilenceLimitMs while the
+    // line is open means it has stopped talking without hanging up (firmware stuck, cable
+    // still in): raised with Lost true then, and with Lost false at the next reading.
+    TSignalLostEvent OnSignalLost;
+    static constexpr int SilenceLimitMs = 3000;
+    bool SignalLost() const { return signalLost_; }
 
     // Operations. Each returns when its wait has ended. Opening the port may throw
     // orvi::ComPortError (no such port, port in use).
@@ -108,6 +116,7 @@ protected:
     virtual void DoWarmUp();
     virtual void DoADAction(TADActions ADAction, bool Success);
     virtual void DoADError(TADActions ADAction, bool Success);
+    virtual void DoSignalLost(bool Lost);
 
 private:
     void SendCommand(const QByteArray& text);
@@ -121,6 +130,8 @@ private:
     void ArmLineWatch();
     void DisarmLineWatch();
     void BoostDelayTimerTimer();
+    void SilenceWatchTimer();
+    void ReadingArrived();
 
     orvi::ComPort port_;
     orvi::detector::StreamParser receiveBuffer_;
@@ -139,4 +150,7 @@ private:
     int lineTrigger_ = 0;
     int lineTimerTrigger_ = 0;
     bool lineWatchArmed_ = false;
+    QTimer silenceWatch_;
+    QElapsedTimer sinceReading_; // real time; restarted while the line is closed or a wait runs
+    bool signalLost_ = false;
 };

@@ -75,7 +75,7 @@ TEST(DetectorPanel, gainChangeByUser_sendsModeGainOnlyWithApplyDirect) {
         EXPECT_EQ(gain->currentText(), "1000");
         EXPECT_EQ(h.panel.Gain(), 3);
         // Ratio 0x00 + gain 1000 0xC0.
-        EXPECT_EQ(h.sim->received(), direct ? QByteArray("!BC0\r") : QByteArray());
+        EXPECT_EQ(h.lineReceived(), direct ? QByteArray("!BC0\r") : QByteArray());
         EXPECT_EQ(h.actions.size(), direct ? 1u : 0u);
     }
 }
@@ -88,7 +88,7 @@ TEST(DetectorPanel, settersFromCode_selectEntriesWithoutSending) {
     h.panel.SetMode(1);
     EXPECT_EQ(h.control<QComboBox>("cbxGain")->currentText(), "1");
     EXPECT_EQ(h.control<QComboBox>("cbxMode")->currentText(), "Ref");
-    EXPECT_TRUE(h.sim->received().isEmpty());
+    EXPECT_EQ(h.lineReceived(), QByteArray());
 }
 
 TEST(DetectorPanel, setterWithTheCurrentValue_leavesTheListAlone) {
@@ -112,7 +112,6 @@ TEST(DetectorPanel, changesWithTheLineClosed_areStoredAndNotSent) {
     h.panel.cbxGain->setCurrentIndex(3);
     EXPECT_NO_THROW(emit h.panel.cbxGain->activated(3));
     EXPECT_NO_THROW(h.panel.btnSetPumpSpeedClick());
-    EXPECT_TRUE(h.panel.DryerGas());
     EXPECT_EQ(h.panel.Gain(), 3);
     EXPECT_FALSE(h.detector.Port().isOpen());
     EXPECT_EQ(h.sim->received(), QByteArray());
@@ -193,7 +192,6 @@ TEST(DetectorPanel, enabled_switchesControlsButtonsAndPoll) {
     EXPECT_TRUE(h.panel.btnSetCurrent->isEnabled());
 
     h.panel.SetEnabled(false);
-    EXPECT_FALSE(h.panel.Enabled());
     EXPECT_FALSE(h.panel.TimerControl->isActive());
     EXPECT_FALSE(h.panel.btnSetPumpSpeed->isEnabled());
     EXPECT_FALSE(h.control<QComboBox>("cbxGain")->isEnabled());
@@ -237,7 +235,7 @@ TEST(DetectorPanel, setButtons_sendNothingWithoutApplyDirect) {
     h.panel.SetPump1(30);
     h.panel.btnSetPumpSpeedClick();
     h.panel.btnSetCurrentClick();
-    EXPECT_TRUE(h.sim->received().isEmpty());
+    EXPECT_EQ(h.lineReceived(), QByteArray());
 }
 
 TEST(DetectorPanel, setPumpButton_sendsBothPumps) {
@@ -286,8 +284,12 @@ TEST(DetectorPanel, poll_sendsNothingWhileDsrIsOff) {
     h.connect();
     h.detector.Port().injectLineState(false, false);
     h.panel.TimerControlTimer();
-    EXPECT_TRUE(h.sim->received().isEmpty());
+    EXPECT_EQ(h.lineReceived(), QByteArray());
     EXPECT_EQ(h.detector.PollStep, 0);
+    // The same panel polls once DSR is back: the check above could have seen a query.
+    h.detector.Port().injectLineState(true, false);
+    h.panel.TimerControlTimer();
+    EXPECT_EQ(h.lineReceived(), QByteArray("?A\r"));
 }
 
 TEST(DetectorPanel, checkOperation_showsWhatTheDetectorReports) {

@@ -1,5 +1,6 @@
 #include "DetectorHarness.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -142,6 +143,32 @@ TEST(DetectorCommands, lampCurrents_sendBoostAfterTheDelay) {
               (std::vector<Action>{{adSetPrimaryCurrent, true}, {adSetBoostCurrent, true}}));
     EXPECT_FALSE(h.detector.BoostDelayTimer().isActive());
     EXPECT_EQ(h.sim->boostByte(), 0x40);
+}
+
+// The lamp takes the boost current 5000 ms after the primary one. A coarse timer may fire up to
+// 5 % early; a precise one never fires before its time, so no delay measured here may be short.
+TEST(DetectorCommands, lampCurrents_boostNeverBeforeTheFullDelay) {
+    DetectorHarness h;
+    h.connect();
+    orvi::Clock::setTimeScale(10.0); // 500 ms, long enough for a coarse timer to round
+    const qint64 delayNs = qint64(orvi::Clock::scaledMs(5000)) * 1000000;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 primaryAt = 0;
+    std::vector<qint64> delays;
+    h.sim->onCommand = [&](const QByteArray& command) {
+        if (command.startsWith("!L"))
+            primaryAt = clock.nsecsElapsed();
+        else if (command.startsWith("!M"))
+            delays.push_back(clock.nsecsElapsed() - primaryAt);
+    };
+    for (int round = 1; round <= 3; ++round) {
+        h.detector.SetLampCurrents(0x80, 0x40);
+        ASSERT_TRUE(DetectorHarness::waitFor([&] { return int(delays.size()) == round; }));
+    }
+    EXPECT_EQ(h.detector.BoostDelayTimer().timerType(), Qt::PreciseTimer);
+    for (qint64 d : delays)
+        EXPECT_GE(d, delayNs) << "boost after " << d / 1000 << " us";
 }
 
 TEST(DetectorCommands, warmUp_notifiesOnceAfterItsTime) {
@@ -352,6 +379,46 @@ TEST(DetectorLineWatch, withoutReset_lineChangesRaiseNothing) {
     h.detector.Port().injectLineState(false, false);
     orvi::waitTicks(60);
     EXPECT_TRUE(h.actions.empty());
+}
+
+// A detector that stops talking while its line stays up (firmware stuck, cable still in).
+TEST(DetectorSilenceWatch, noReadingsWhileOpen_reportedOnceThenClearedByTheNextReading) {
+    DetectorHarness h;
+    std::vector<bool> lost;
+    h.detector.OnSignalLost = [&](QObject*, bool l) { lost.push_back(l); };
+    h.connect();
+    h.sim->setReadingsPerSecond(4);
+    // Readings for longer than the limit: nothing to report.
+    ASSERT_TRUE(DetectorHarness::waitFor([&] { return h.sim->recordsSent() >= 20; }));
+    EXPECT_TRUE(lost.empty());
+
+    h.sim->setResponding(false);
+    ASSERT_TRUE(DetectorHarness::waitFor([&] { return !lost.empty(); }));
+    EXPECT_TRUE(h.detector.SignalLost());
+    // Commands go unanswered meanwhile; the loss is reported once.
+    h.detector.QueryStatus();
+    h.detector.OpenGas(0);
+    EXPECT_EQ(lost, std::vector<bool>{true});
+
+    h.sim->setResponding(true);
+    ASSERT_TRUE(DetectorHarness::waitFor([&] { return lost.size() == 2; }));
+    EXPECT_EQ(lost, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(h.detector.SignalLost());
+}
+
+TEST(DetectorSilenceWatch, closedLine_isNoSilence) {
+    DetectorHarness h;
+    std::vector<bool> lost;
+    h.detector.OnSignalLost = [&](QObject*, bool l) { lost.push_back(l); };
+    h.sim->setReadingsPerSecond(4);
+    // Five seconds of the detector's time with nobody listening.
+    ASSERT_TRUE(DetectorHarness::waitFor([&] { return h.sim->recordsSent() >= 20; }));
+    EXPECT_TRUE(lost.empty());
+    // Opened: the count starts there, and readings keep it quiet.
+    h.connect();
+    const int sent = h.sim->recordsSent();
+    ASSERT_TRUE(DetectorHarness::waitFor([&] { return h.sim->recordsSent() >= sent + 20; }));
+    EXPECT_TRUE(lost.empty());
 }
 
 } // namespace

@@ -64,6 +64,18 @@ struct DetectorHarness {
         return orvi::waitUntil(done, nominalMs);
     }
 
+    // Everything the component has written so far, as the simulator received it: a marker
+    // written behind it on the same line comes through last, so nothing written earlier is
+    // still on its way. The line must be open.
+    QByteArray lineReceived() {
+        const qsizetype markers = sim->received().count(kMarker) + 1;
+        detector.Port().putString(kMarker);
+        if (!waitFor([&] { return sim->received().count(kMarker) == markers; }))
+            return "(marker lost)";
+        return QByteArray(sim->received()).replace(kMarker, "");
+    }
+    static inline const QByteArray kMarker = "#MARK\r";
+
     // Sends bytes from the detector (ending at a separator) and returns once the component has
     // taken them: a marker reply sent behind them has come through, and is then forgotten.
     bool fromDetector(const QByteArray& bytes) {
