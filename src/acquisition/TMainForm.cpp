@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -26,6 +27,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -56,6 +59,10 @@ TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(paren
     auto* status = new QStatusBar(this);
     status->setObjectName("StatusBar1");
     setStatusBar(status);
+    lblRunWarning = new QLabel(status);
+    lblRunWarning->setObjectName("lblRunWarning");
+    lblRunWarning->setStyleSheet("QLabel { color: red; }");
+    status->addWidget(lblRunWarning);
 
     AnalysisTimeTimer.setObjectName("AnalysisTimeTimer");
     AnalysisTimeTimer.setSingleShot(false);
@@ -78,6 +85,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(paren
     AuralisInstNonVis1.OnADError = [this](QObject* s, TADActions a, bool ok) {
         AuralisInstNonVis1ADError(s, a, ok);
     };
+    AuralisInstNonVis1.OnSignalLost = [this](QObject*, bool lost) { panel().ShowSignalLost(lost); };
 
     // Creation: library flag, start-up folder, filter, then tell the autosampler program.
     firstLibraryCall = true;
@@ -408,12 +416,71 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// The windows Tile and Cascade arrange: those shown and not minimised, maximised ones made
+// normal first.
+QList<QMdiSubWindow*> arrangedWindows(const QMdiArea& area) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* child : area.subWindowList()) {
+        if (!child->isVisible() || child->isMinimized())
+            continue;
+        if (child->isMaximized())
+            child->showNormal();
+        windows << child;
+    }
+    return windows;
+}
+
+// A window that cannot shrink to the place given keeps its smallest size, moved back so that
+// it stays inside the client area.
+void place(QMdiSubWindow* child, const QRect& wanted, const QSize& client) {
+    const QSize size =
+        wanted.size().expandedTo(child->minimumSizeHint()).expandedTo(child->minimumSize());
+    child->setGeometry(std::clamp(wanted.x(), 0, std::max(0, client.width() - size.width())),
+                       std::clamp(wanted.y(), 0, std::max(0, client.height() - size.height())),
+                       size.width(), size.height());
+}
+
+} // namespace
+
+// The frame's own arrangements grow the main window until every tile holds the largest
+// window's smallest size (off the screen), or cascade windows past its bottom. Here they keep
+// to the client area as it is.
 void TMainForm::Tile() {
-    mdiArea->tileSubWindows();
+    const QList<QMdiSubWindow*> windows = arrangedWindows(*mdiArea);
+    const QSize client = mdiArea->viewport()->size();
+    const int count = int(windows.size());
+    const int columns = int(std::ceil(std::sqrt(double(count))));
+    const int rows = columns == 0 ? 0 : (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns;
+        // The last row's windows share its whole width.
+        const int inRow = row == rows - 1 ? count - columns * (rows - 1) : columns;
+        const int column = i % columns;
+        place(windows[i],
+              QRect(client.width() * column / inRow, client.height() * row / rows,
+                    client.width() / inRow, client.height() / rows),
+              client);
+    }
 }
 
 void TMainForm::Cascade() {
-    mdiArea->cascadeSubWindows();
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    const QSize client = mdiArea->viewport()->size();
+    const int step = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QSize size = client * 3 / 4;
+    int offset = 0;
+    for (QMdiSubWindow* child : arrangedWindows(*mdiArea)) {
+        // Back to the top left corner when the next step would leave the client area.
+        if (offset + size.width() > client.width() || offset + size.height() > client.height())
+            offset = 0;
+        place(child, QRect(QPoint(offset, offset), size), client);
+        child->raise();
+        offset += step;
+    }
+    if (active)
+        mdiArea->setActiveSubWindow(active);
 }
 
 void TMainForm::ArrangeIcons() {

@@ -11,9 +11,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <array>
 
 class ChromatogramView;
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -87,6 +89,8 @@ public:
     QAction* MitemMinimiseAll = nullptr;
     QAction* MitemRestoreAll = nullptr;
     QAction* MitemAbout = nullptr;
+    // In the status bar: what went wrong with the readings of the last run, until the next.
+    QLabel* lblRunWarning = nullptr;
 
     QTimer AnalysisTimeTimer;
     QTimer InitializeInstrumentTimer;
@@ -242,11 +246,17 @@ private:
     bool pyrolysisStartConfirmed();
     void endPyrolysisRun();
 #endif
+    // After a run: a run without readings, or with a long stretch without, is reported.
+    void reportRunSilence(double runMinutes);
     orvi::RunningMean averageFilter_;
 
     QMdiSubWindow* methodFrame_ = nullptr;
     QPointer<TDlgPleaseWait> initialisingDialog_;
     QPointer<TDlgPleaseWait> applyingDialog_;
+    // The instrument sections of "chrom.ini" as read at start-up, and whether the panel has
+    // shown stored settings since (before that it holds the method window's starting values).
+    std::array<TInstrumentSettings, 2> settingsAsRead_{};
+    bool panelShowsSettings_ = false;
     bool shown_ = false;
     bool closing_ = false;
     int initialisations_ = 0;

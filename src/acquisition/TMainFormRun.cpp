@@ -4,11 +4,13 @@
 #include "AuralisInstCtrlPanTwo.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "RunSilence.h"
 #include "TGraphForm.h"
 #include "TMainForm.h"
 #include "TfrmMethod.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -70,6 +72,7 @@ void TMainForm::btnStartClick() {
     const QPointer<TGraphForm> window = FindUntitledWindow();
     runWindow = window;
     averageFilter_.restart();
+    lblRunWarning->clear();
     setRunControls(true);
 
     const TInstrumentType type = currentType();
@@ -162,6 +165,7 @@ void TMainForm::AnalysisTimeTimerTimer() {
 }
 
 void TMainForm::EndRun(bool stoppedByUser) {
+    const double runMinutes = (orvi::Clock::now() - RunStart) * 1440.0;
     // Stop recording before the valve command: its wait lets readings in, and a lost
     // connection met there must not end the run a second time.
     running = false;
@@ -180,4 +184,16 @@ void TMainForm::EndRun(bool stoppedByUser) {
 #else
     (void)stoppedByUser;
 #endif
+    reportRunSilence(runMinutes);
+}
+
+void TMainForm::reportRunSilence(double runMinutes) {
+    if (!runWindow)
+        return;
+    const QString warning =
+        orvi::runSilenceWarning(orvi::longestSilence(runWindow->points(), runMinutes),
+                                TAuralisInstNonVisTwo::SilenceLimitMs / 60000.0);
+    lblRunWarning->setText(warning);
+    if (!warning.isEmpty())
+        orvi::showWarning(warning);
 }

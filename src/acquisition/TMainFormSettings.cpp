@@ -30,6 +30,7 @@ void TMainForm::ReadSettingsFile(const QString& mode, const QString& path) {
     const orvi::IniFile ini(path);
     settings.readInstrumentSections(ini);
     if (mode == "ini_file") {
+        settingsAsRead_ = {settings.applied(ADovrel_HPLC), settings.applied(ATamsolan_HPLC)};
         const orvi::StartupValues v = settings.readStartup(ini);
         panel().SetInstrumentType(v.instrumentType);
         setAnalysisTime(v.analysisTime);
@@ -50,7 +51,11 @@ void TMainForm::ReadSettingsFile(const QString& mode, const QString& path) {
 
 void TMainForm::WriteSettingsFile(const QString& mode, const QString& path) {
     orvi::IniFile ini(path);
-    settings.writeInstrumentSection(ini, currentType(), panelSettings());
+    // Until stored settings have been shown, the panel holds its starting values, which never
+    // reached the detector: "chrom.ini" keeps what it held rather than taking them.
+    const bool asRead = mode == "ini_file" && !panelShowsSettings_;
+    settings.writeInstrumentSection(ini, currentType(),
+                                    asRead ? settingsAsRead_[currentType()] : panelSettings());
 #ifdef ORVI_PYROLYSIS
     writePyrolysisSettings(mode, ini);
 #endif
@@ -73,6 +78,7 @@ void TMainForm::ShowSettings(const QString& group) {
     if (isInstrumentGroup(group)) {
         const TInstrumentSettings& s = settings.showGroup(settingsGroup(group), currentType());
         TAuralisInstCtrlPanTwo& p = panel();
+        panelShowsSettings_ = true;
         p.SetGain(s.Gain);
         p.SetMode(s.Mode);
         p.SetAnalysisGas(s.AnalysisGas);

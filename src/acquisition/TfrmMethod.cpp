@@ -57,6 +57,7 @@ TfrmMethod::TfrmMethod(TAuralisInstNonVisTwo& detector, QWidget* parent) : QWidg
     AuralisInstCtrlPanTwo1 = new TAuralisInstCtrlPanTwo(this);
     AuralisInstCtrlPanTwo1->setObjectName("AuralisInstCtrlPanTwo1");
     AuralisInstCtrlPanTwo1->SetAuralisInstNonVis(&detector);
+    setStartingValues(*AuralisInstCtrlPanTwo1);
     layout->addWidget(AuralisInstCtrlPanTwo1);
 
 #ifdef ORVI_PYROLYSIS
@@ -68,6 +69,25 @@ TfrmMethod::TfrmMethod(TAuralisInstNonVisTwo& detector, QWidget* parent) : QWidg
 #else
     setLayout(layout);
 #endif
+}
+
+// What the panel holds until the settings file or a method replaces it: gases on and both
+// pumps at half speed, so that a session that never reaches the detector shows no zeros the
+// detector was never sent.
+void TfrmMethod::setStartingValues(TAuralisInstCtrlPanTwo& panel) {
+    panel.SetInstrumentType(ATamsolan_HPLC);
+    panel.SetApplySettingsDirect(false);
+    panel.SetGain(1);
+    panel.SetMode(2);
+    panel.SetAnalysisGas(true);
+    panel.SetDryerGas(true);
+    panel.SetPump1(50);
+    panel.SetPump2(50);
+    panel.SetPortNumber(0);
+    panel.SetBaudRate(2400);
+    panel.SetDataBits(7);
+    panel.SetStopBits(2);
+    panel.SetParity(orvi::Parity::pNone);
 }
 
 void TfrmMethod::speFilterChange(int value) {

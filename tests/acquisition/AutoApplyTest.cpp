@@ -28,7 +28,7 @@ TEST_F(AutoApply, settingFromTheSettingsFile_governsThePanelAfterInitialisation)
         dialogs.expectMessage(MsgKind::Warning, kMethodsMissing, ModalResult::OK);
         startInitialised(Model::FirstType);
         dialogs.verify();
-        settle();
+        lineThrough();
         sim->clearLog();
 
         TAuralisInstCtrlPanTwo& panel = form->panel();
@@ -42,7 +42,7 @@ TEST_F(AutoApply, settingFromTheSettingsFile_governsThePanelAfterInitialisation)
         panel.cbxGain->setCurrentIndex(3);
         emit panel.cbxGain->activated(3);
         quietPanel();
-        settle();
+        lineThrough();
         EXPECT_EQ(panel.Gain(), 3);
         EXPECT_EQ(sim->commands().contains("!BC0"), c.direct);
         form.reset();

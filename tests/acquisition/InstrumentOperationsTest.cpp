@@ -34,7 +34,7 @@ struct InstrumentOperations : OrviRig {
         dialogs.expectMessage(MsgKind::Warning, kMethodsMissing, ModalResult::OK);
         startInitialised(Model::FirstType);
         dialogs.verify();
-        settle();
+        lineThrough();
         sim->clearLog();
     }
 };

@@ -1,8 +1,10 @@
+#include "AuralisInstCtrlPanTwo.h"
 #include "IniFile.h"
 #include "OrviRig.h"
 #include "TfrmMethod.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -187,11 +189,13 @@ TEST_F(MainFormStartup, close_writesOnlyTheCurrentTypesSectionAndTheLine) {
     dialogs.expectMessageContaining(MsgKind::Error, "does not exist", ModalResult::OK);
     start();
     EXPECT_EQ(form->settings.analysisTime, 20);
-    form->panel().SetPump1(35);
     form->close();
 
     const IniFile ini(path("chrom.ini"));
-    EXPECT_EQ(ini.readInteger("ADovrel", "Pump1", -1), 35);
+    // The detector was never reached: its section keeps what was read (pumps at the default
+    // 0), not the panel's starting values (pumps 50).
+    EXPECT_EQ(ini.readInteger("ADovrel", "Gain", -1), 1);
+    EXPECT_EQ(ini.readInteger("ADovrel", "Pump1", -1), 0);
     EXPECT_EQ(ini.readInteger("ADovrel", "AnalysisTime", -1), 20);
     EXPECT_EQ(ini.readInteger("ATamsolan", "Gain", -1), 3);
     EXPECT_EQ(ini.readInteger("ATamsolan", "Pump1", -1), 77);
@@ -199,6 +203,57 @@ TEST_F(MainFormStartup, close_writesOnlyTheCurrentTypesSectionAndTheLine) {
     EXPECT_EQ(ini.readString("Instrument Communication Settings", "BaudRate", ""), "2400");
     EXPECT_EQ(ini.readString("Application Settings", "ApplySettingsDirect", ""), "1");
     EXPECT_EQ(form->request.code, 10);
+}
+
+// The method window's starting values: gain index 1, emission, gases on, pumps at 50 %.
+TEST_F(MainFormStartup, panelStartsWithTheMethodWindowsValues) {
+    dialogs.expectMessageContaining(MsgKind::Error, "does not exist", ModalResult::OK);
+    start();
+    const TAuralisInstCtrlPanTwo& p = form->panel();
+    EXPECT_EQ(p.cbxGain->currentText(), "10");
+    EXPECT_EQ(p.cbxMode->currentText(), "Emission");
+    EXPECT_TRUE(p.chkAnalysisGas->isChecked());
+    EXPECT_TRUE(p.chkDryerGas->isChecked());
+    EXPECT_EQ(p.speP1->value(), 50);
+    EXPECT_EQ(p.speP2->value(), 50);
+    EXPECT_EQ(form->panelSettings(),
+              (TInstrumentSettings{1, 2, true, true, 50, 50, 15, 0.0f, 0.0f}));
+}
+
+// One session on a port another program holds, then File > Exit, then a start on a port
+// that works: the second start sends what "chrom.ini" held, gases on once each.
+TEST_F(MainFormStartup, busyPortSession_leavesTheSettingsForTheNextStart) {
+    writeFile("chrom.ini", "[ADovrel]\r\nPump1=30\r\nPump2=40\r\n"
+                           "[Instrument Communication Settings]\r\nComPort=COM7\r\n"
+                           "DataBits=8\r\n");
+    {
+        ComPort other; // the first program holding the detector's line
+        other.setComNumber(kComNumber);
+        other.open();
+        dialogs.expectMessageContaining(MsgKind::Error, "COM7is in use by an other instrument",
+                                        ModalResult::OK);
+        start();
+        dialogs.verify();
+        form->MitemExit->trigger();
+        form.reset();
+    }
+    const IniFile ini(path("chrom.ini"));
+    EXPECT_TRUE(ini.readBool("ADovrel", "AnalysisGas", false));
+    EXPECT_TRUE(ini.readBool("ADovrel", "DryerGas", false));
+    EXPECT_EQ(ini.readInteger("ADovrel", "Pump1", -1), 30);
+    EXPECT_EQ(ini.readInteger("ADovrel", "Pump2", -1), 40);
+
+    dialogs.expectMessage(MsgKind::Warning, kMethodsMissing, ModalResult::OK);
+    startInitialised(Model::FirstType);
+    dialogs.verify();
+    // Auto apply is on: nothing but the initial apply may send the gases.
+    const QStringList sent = commands();
+    EXPECT_EQ(sent.count("!G1H"), 1) << sent.join(' ').toStdString();
+    EXPECT_EQ(sent.count("!G2H"), 1) << sent.join(' ').toStdString();
+    EXPECT_FALSE(sent.contains("!G1L") || sent.contains("!G2L"));
+    // 30 % and 40 % of 255, truncated: 76 = 0x4C and 102 = 0x66.
+    EXPECT_TRUE(sent.contains("!J4C"));
+    EXPECT_TRUE(sent.contains("!K66"));
 }
 
 TEST_F(MainFormStartup, closeWhileRunning_refusedWhateverTheAnswer) {
@@ -289,4 +344,25 @@ TEST_F(MainFormStartup, windowCommands_minimiseAllRestoreAllAndToolbarToggle) {
     EXPECT_FALSE(form->ToolBar1->isVisible());
     form->MitemViewToolBar->trigger();
     EXPECT_TRUE(form->ToolBar1->isVisible());
+}
+
+// Tile and Cascade arrange the windows inside the frame as it is: the frame never grows, and
+// every window stays within its client area.
+TEST_F(MainFormStartup, tileAndCascade_keepTheFrameItsSize) {
+    dialogs.expectMessageContaining(MsgKind::Error, "does not exist", ModalResult::OK);
+    start();
+    for (int i = 0; i < 3; ++i)
+        form->New();
+    const QSize frame = form->size();
+    for (QAction* arrange : {form->MitemCascade, form->MitemTile, form->MitemCascade}) {
+        SCOPED_TRACE(arrange->objectName().toStdString());
+        arrange->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(form->size(), frame);
+        const QRect client = form->mdiArea->viewport()->rect();
+        for (QMdiSubWindow* child : form->mdiArea->subWindowList())
+            EXPECT_TRUE(client.contains(child->geometry()))
+                << child->windowTitle().toStdString() << " at " << child->geometry().x() << ","
+                << child->geometry().y() << " " << child->width() << "x" << child->height();
+    }
 }

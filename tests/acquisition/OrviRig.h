@@ -60,8 +60,15 @@ struct OrviRig : ::testing::Test {
                                    "[Application Settings]\r\nApplySettingsDirect=0\r\n");
     }
 
-    // Lets commands already on their way reach the simulator's log.
-    static void settle() { orvi::pauseMs(2000); }
+    // Waits until everything the program has written to the detector so far is in the
+    // simulator's log: a marker written behind it on the same line comes through last.
+    void lineThrough() {
+        const qsizetype markers = sim->commands().count(kMarker) + 1;
+        form->AuralisInstNonVis1.Port().putString(kMarker + "\r");
+        ASSERT_TRUE(
+            orvi::waitUntil([&] { return sim->commands().count(kMarker) == markers; }, 200000));
+    }
+    static inline const QByteArray kMarker = "#MARK";
 
     void start() {
         form = std::make_unique<TMainForm>(nullptr, dir.path());

@@ -8,6 +8,7 @@
 #include "TDlgSaveFile.h"
 #include "TGraphForm.h"
 #include "TempFolder.h"
+#include "Text.h"
 #include "TfrmMethod.h"
 
 #include <QDir>
@@ -58,6 +59,10 @@ QStringList libraryPaths(const QString& graphsFolder) {
 }
 
 struct RunTest : OrviRig {
+    // A run reports any three seconds without a reading; at this scale that is 0.6 s of real
+    // time, far more than a busy test machine keeps the test waiting.
+    RunTest() { Clock::setTimeScale(5.0); }
+
     // An ADovrel detector initialised from a missing settings file, gases reported present,
     // with one chromatogram window open.
     void startReady() {
@@ -110,6 +115,7 @@ struct RunTest : OrviRig {
 TEST_F(RunTest, fullRun_recordsUntilTheAnalysisTimeAndAppendsThePointsToItsFile) {
     startReady();
     setAnalysisTime(1);
+    sim->setSignal(ChromatogramSignal(80.0, 0.0, {})); // a steady 80.0, reading 0320
     sim->setReadingsPerSecond(4);
     startRun("run1");
     ASSERT_TRUE(form->running);
@@ -137,12 +143,15 @@ TEST_F(RunTest, fullRun_recordsUntilTheAnalysisTimeAndAppendsThePointsToItsFile)
     ASSERT_EQ(bytes.size(), kFileSize);
     const auto stored = slotPoints(bytes);
     const std::vector<ChromatogramPoint> shown = window->points();
-    // About 240 readings in one minute at four a second.
-    ASSERT_GT(shown.size(), 100u);
+    // Readings came all through the run (no three seconds without one, or the end would have
+    // said so): at least one point in every 3 s of the minute.
+    EXPECT_EQ(form->lblRunWarning->text(), "");
+    ASSERT_GE(shown.size(), 20u);
     ASSERT_EQ(stored.size(), shown.size());
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(stored[i].first, float(shown[i].x));
         EXPECT_EQ(stored[i].second, float(shown[i].y));
+        EXPECT_EQ(shown[i].y, 80.0);
     }
     // Minutes since the start: the last point within the minute and a little.
     EXPECT_GE(shown.front().x, 0.0);
@@ -210,6 +219,80 @@ TEST_F(RunTest, hangUpDuringARun_stopsItAndSavesItsPointsBeforeTheDialog) {
     EXPECT_EQ(codeAtDialog, 8);
     EXPECT_EQ(slotPoints(TempFolder::take(file)).size(), window->points().size());
     EXPECT_FALSE(form->panel().Enabled());
+}
+
+TEST_F(RunTest, stopDuringARun_keepsThePointsTurnsTheValveAndReportsStatus8) {
+    startReady();
+    setAnalysisTime(30);
+    sim->setReadingsPerSecond(4);
+    startRun("stopped");
+    ASSERT_TRUE(waitUntil([&] { return window->points().size() >= 5; }, 600000));
+    sim->clearLog();
+    form->btnStop->click();
+
+    EXPECT_EQ(form->request.code, 8);
+    expectIdleControls();
+    // The valve command of the end of a run, before any poll of the panel enabled again.
+    ASSERT_FALSE(commands().isEmpty());
+    EXPECT_EQ(commands().front(), "!G3H");
+    const std::vector<ChromatogramPoint> shown = window->points();
+    ASSERT_GE(shown.size(), 5u);
+    const auto stored = slotPoints(TempFolder::take(graphs() + "/stopped.sgf"));
+    ASSERT_EQ(stored.size(), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(stored[i].first, float(shown[i].x));
+    // Recording has ended: readings that come now are shown but not plotted.
+    const size_t kept = shown.size();
+    const int sent = sim->recordsSent();
+    ASSERT_TRUE(waitUntil([&] { return sim->recordsSent() >= sent + 5; }, 600000));
+    lineThrough();
+    EXPECT_EQ(window->points().size(), kept);
+    EXPECT_EQ(form->lblRunWarning->text(), "");
+}
+
+TEST_F(RunTest, silentDetector_runWithoutReadingsIsReportedAtItsEnd) {
+    startReady(); // the simulator streams nothing
+    startRun("silent");
+    const QString warning =
+        "No readings were recorded: the detector sent no signal during this run.";
+    dialogs.expectMessage(MsgKind::Warning, warning, ModalResult::OK, mbOK);
+    form->btnStop->click();
+    dialogs.verify();
+    EXPECT_EQ(form->lblRunWarning->text(), warning);
+    EXPECT_EQ(form->request.code, 8);
+    // The file is still complete: a header and no points.
+    const QByteArray bytes = TempFolder::take(graphs() + "/silent.sgf");
+    EXPECT_EQ(bytes.size(), kFileSize);
+    EXPECT_TRUE(slotPoints(bytes).empty());
+}
+
+// The detector stops talking with its line up: the panel says so at once, and the run, ended
+// by its timer, reports the stretch without readings.
+TEST_F(RunTest, detectorFallingSilent_panelShowsItAndTheRunReportsTheGap) {
+    startReady();
+    setAnalysisTime(1);
+    sim->setReadingsPerSecond(4);
+    startRun("gap");
+    QLabel* signal = form->panel().pnlSignal;
+    ASSERT_TRUE(waitUntil([&] { return window->points().size() >= 5; }, 600000));
+    EXPECT_NE(signal->text(), "No signal");
+    sim->setResponding(false);
+    ASSERT_TRUE(waitUntil([&] { return signal->text() == "No signal"; }, 600000));
+
+    dialogs.expectMessageContaining(MsgKind::Warning, "The detector sent no readings for ",
+                                    ModalResult::OK);
+    ASSERT_TRUE(waitUntil([&] { return !form->running && !form->lblRunWarning->text().isEmpty(); },
+                          600000));
+    dialogs.verify();
+    EXPECT_EQ(form->request.code, 7);
+    // The stretch runs from the last point to the end of the run, the minute.
+    const double last = window->points().back().x;
+    const QString status = form->lblRunWarning->text();
+    EXPECT_TRUE(status.startsWith("The detector sent no readings for ")) << status.toStdString();
+    EXPECT_TRUE(status.contains("(from " + formatFixed(last, 2) + " to ")) << status.toStdString();
+
+    sim->setResponding(true);
+    ASSERT_TRUE(waitUntil([&] { return signal->text() != "No signal"; }, 600000));
 }
 
 TEST_F(RunTest, startFromTheMenuAfterTheLastWindowClosed_opensANewWindow) {
