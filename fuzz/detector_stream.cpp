@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (item && item->kind == orvi::detector::StreamItem::Kind::Reading)
             orvi::detector::readingSignal(item->value);
         else if (item)
-            orvi::detector::parseHex(QByteArrayView(item->reply).mid(1));
+            orvi::detector::parseHex(item->reply.mid(1));
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numeric>
 #include <qcustomplot.h>
+#include <stdexcept>
 
 namespace orvi {
 
@@ -32,25 +33,56 @@ std::int64_t squaredDistance(QPoint a, QPoint b) {
 }
 } // namespace
 
-// The graph's points, refilled in place: a fresh container for every chromatogram shown would
-// cost a new half-megabyte allocation, and its page faults, each time.
+namespace {
+// X order with NaN last, a total order even for points from a damaged file.
+bool keyLess(double a, double b) {
+    return a < b || (std::isnan(b) && !std::isnan(a));
+}
+} // namespace
+
+// The series' points as the graph draws them, in X order, refilled in place: a fresh container
+// for every chromatogram shown would cost a new half-megabyte allocation, and its page faults,
+// each time.
 class SeriesData : public QCPGraphDataContainer {
 public:
-    // Copies the points in their given order; returns whether their keys ascend (none below
-    // the one before), else the container is left to be sorted.
-    bool refill(const std::vector<double>& keys, const std::vector<double>& values) {
-        // Every point is overwritten, so the room kept free at the front is simply taken back.
+    QCPGraphData& at(int position) { return mData[mPreallocSize + position]; }
+    const QCPGraphData& at(int position) const { return mData.at(mPreallocSize + position); }
+
+    // Every point is overwritten after this, so the room kept free at the front is taken back.
+    void resizeTo(std::size_t count) {
         mPreallocSize = 0;
         mPreallocIteration = 0;
-        mData.resize(static_cast<qsizetype>(keys.size()));
-        QCPGraphData* out = mData.data();
-        bool falls = false;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            out[i].key = keys[i];
-            out[i].value = values[i];
-            falls |= i > 0 && keys[i] < keys[i - 1];
-        }
-        return !falls;
+        mData.resize(static_cast<qsizetype>(count));
+    }
+    void insertAt(int position, const QCPGraphData& point) {
+        mData.insert(mPreallocSize + position, point);
+    }
+    // The place of a new point of key x: after every point of a key not above it.
+    int upperPosition(double x) const {
+        return static_cast<int>(
+            std::upper_bound(constBegin(), constEnd(), x,
+                             [](double v, const QCPGraphData& d) { return keyLess(v, d.key); }) -
+            constBegin());
+    }
+    int lowerPosition(double x) const {
+        return static_cast<int>(
+            std::lower_bound(constBegin(), constEnd(), x,
+                             [](const QCPGraphData& d, double v) { return keyLess(d.key, v); }) -
+            constBegin());
+    }
+    bool ascending() const { return std::is_sorted(constBegin(), constEnd(), byKey); }
+    // Rearranged so that position j holds the point that was at from[j].
+    void permute(const std::vector<int>& from) {
+        QVector<QCPGraphData> moved(static_cast<qsizetype>(from.size()));
+        for (std::size_t j = 0; j < from.size(); ++j)
+            moved[static_cast<qsizetype>(j)] = at(from[j]);
+        mPreallocSize = 0;
+        mPreallocIteration = 0;
+        mData.swap(moved);
+    }
+
+    static bool byKey(const QCPGraphData& a, const QCPGraphData& b) {
+        return keyLess(a.key, b.key);
     }
 };
 
@@ -171,93 +203,136 @@ QString ChartSeries::label(int index) const {
     return labels_.isEmpty() ? QString() : labels_.at(index);
 }
 
+int ChartSeries::count() const {
+    return data_->size();
+}
+
+int ChartSeries::position(int index) const {
+    if (index < 0 || index >= count())
+        throw std::out_of_range("chart series point index out of range");
+    return order_.empty() ? index : order_[static_cast<std::size_t>(index)];
+}
+
+double ChartSeries::x(int index) const {
+    return data_->at(position(index)).key;
+}
+
+double ChartSeries::y(int index) const {
+    return data_->at(position(index)).value;
+}
+
 int ChartSeries::add(double x, double y, const QString& label) {
-    int index = count();
-    if (xOrdered_ && !xs_.empty() && x < xs_.back())
-        index = static_cast<int>(std::upper_bound(xs_.begin(), xs_.end(), x) - xs_.begin());
-    else if (!xs_.empty() && x < xs_.back())
-        sorted_ = false;
+    const int n = count();
+    const int at = data_->upperPosition(x);
+    // An X-ordered series whose indexes follow X puts the point at its place by X; otherwise it
+    // comes last, wherever its X puts it in the drawing.
+    const bool byX = xOrdered_ && order_.empty();
+    const int index = byX ? at : n;
+    if (!byX && (at < n || !order_.empty())) {
+        if (order_.empty()) {
+            order_.resize(static_cast<std::size_t>(n));
+            std::iota(order_.begin(), order_.end(), 0);
+        }
+        for (int& p : order_)
+            if (p >= at)
+                ++p;
+        order_.push_back(at);
+    }
     // Labels are kept, one per point, from the first labelled point on.
     if (!label.isEmpty() || !labels_.isEmpty()) {
-        labels_.resize(count());
+        labels_.resize(n);
         labels_.insert(index, label);
     }
-    if (index == count()) {
-        xs_.push_back(x);
-        ys_.push_back(y);
-        // Constant time: the graph appends too when x is not below its last key.
-        data_->add(QCPGraphData(x, y));
-        if (extentValid_) {
-            if (!extent_)
-                extent_ = SeriesExtent{x, x, y, y};
-            else
-                extent_ = SeriesExtent{std::min(extent_->minX, x), std::max(extent_->maxX, x),
-                                       std::min(extent_->minY, y), std::max(extent_->maxY, y)};
-        }
-        chart_.replot();
-        return index;
+    if (at == n)
+        data_->add(QCPGraphData(x, y)); // constant time: appended
+    else
+        data_->insertAt(at, QCPGraphData(x, y));
+    if (extentValid_) {
+        if (!extent_)
+            extent_ = SeriesExtent{x, x, y, y};
+        else
+            extent_ = SeriesExtent{std::min(extent_->minX, x), std::max(extent_->maxX, x),
+                                   std::min(extent_->minY, y), std::max(extent_->maxY, y)};
     }
-    xs_.insert(xs_.begin() + index, x);
-    ys_.insert(ys_.begin() + index, y);
-    rebuildGraph();
+    changed();
     return index;
+}
+
+void ChartSeries::PointWriter::operator()(std::size_t index, double x, double y) const {
+    QCPGraphData& point = data_.at(static_cast<int>(index));
+    point.key = x;
+    point.value = y;
+}
+
+ChartSeries::PointWriter ChartSeries::beginRefill(std::size_t count) {
+    data_->resizeTo(count);
+    return PointWriter(*data_);
 }
 
 void ChartSeries::setPoints(std::vector<double> xs, std::vector<double> ys) {
     ys.resize(xs.size());
-    xs_ = std::move(xs);
-    ys_ = std::move(ys);
+    const PointWriter put = beginRefill(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        put(i, xs[i], ys[i]);
     pointsReplaced();
 }
 
 void ChartSeries::pointsReplaced() {
     labels_.clear();
-    // The order is checked while the graph's copy is written: one pass over a whole
-    // chromatogram instead of two.
-    sorted_ = data_->refill(xs_, ys_);
-    if (xOrdered_ && !sorted_) {
-        std::vector<std::size_t> order(xs_.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [this](std::size_t a, std::size_t b) { return xs_[a] < xs_[b]; });
-        std::vector<double> sortedX, sortedY;
-        sortedX.reserve(xs_.size());
-        sortedY.reserve(ys_.size());
-        for (std::size_t i : order) {
-            sortedX.push_back(xs_[i]);
-            sortedY.push_back(ys_[i]);
-        }
-        xs_.swap(sortedX);
-        ys_.swap(sortedY);
-        sorted_ = data_->refill(xs_, ys_);
+    order_.clear();
+    if (!data_->ascending()) {
+        if (xOrdered_)
+            std::stable_sort(data_->begin(), data_->end(), SeriesData::byKey);
+        else
+            sortGraphKeepingIndexes();
     }
-    graphRefilled();
+    extentValid_ = false;
+    changed();
+}
+
+// Sorts the drawn points by X, equal X in their present order, while every index keeps naming
+// its point.
+void ChartSeries::sortGraphKeepingIndexes() {
+    const int n = count();
+    std::vector<int> from(static_cast<std::size_t>(n));
+    std::iota(from.begin(), from.end(), 0);
+    std::stable_sort(from.begin(), from.end(),
+                     [this](int a, int b) { return keyLess(data_->at(a).key, data_->at(b).key); });
+    std::vector<int> to(from.size());
+    for (int j = 0; j < n; ++j)
+        to[static_cast<std::size_t>(from[static_cast<std::size_t>(j)])] = j;
+    std::vector<int> order(static_cast<std::size_t>(n));
+    bool same = true;
+    for (int i = 0; i < n; ++i) {
+        order[static_cast<std::size_t>(i)] = to[static_cast<std::size_t>(position(i))];
+        same &= order[static_cast<std::size_t>(i)] == i;
+    }
+    data_->permute(from);
+    order_.clear();
+    if (!same)
+        order_.swap(order);
 }
 
 void ChartSeries::setX(int index, double x) {
-    xs_.at(index) = x;
-    sorted_ = std::is_sorted(xs_.begin(), xs_.end());
-    rebuildGraph();
+    data_->at(position(index)).key = x;
+    if (!data_->ascending())
+        sortGraphKeepingIndexes();
+    extentValid_ = false;
+    changed();
 }
 
 void ChartSeries::setY(int index, double y) {
-    ys_.at(index) = y;
-    if (sorted_) {
-        // Same order as the graph's data: change the value in place.
-        (data_->begin() + index)->value = y;
-        extentValid_ = false;
-        changed();
-    } else {
-        rebuildGraph();
-    }
+    data_->at(position(index)).value = y;
+    extentValid_ = false;
+    changed();
 }
 
 void ChartSeries::clear() {
-    xs_.clear();
-    ys_.clear();
+    data_->resizeTo(0);
     labels_.clear();
-    sorted_ = true;
-    rebuildGraph();
+    order_.clear();
+    extentValid_ = false;
+    changed();
 }
 
 void ChartSeries::assign(const ChartSeries& other) {
@@ -271,25 +346,14 @@ void ChartSeries::assign(const ChartSeries& other) {
     graph_->setVisible(visible_);
     marksVisible_ = other.marksVisible_;
     markArrowLength_ = other.markArrowLength_;
-    xs_ = other.xs_;
-    ys_ = other.ys_;
+    const PointWriter put = beginRefill(static_cast<std::size_t>(other.count()));
+    for (int p = 0; p < other.count(); ++p)
+        put(static_cast<std::size_t>(p), other.data_->at(p).key, other.data_->at(p).value);
+    order_ = other.order_;
     labels_ = other.labels_;
-    sorted_ = other.sorted_;
     xOrdered_ = other.xOrdered_;
-    applyStyle();
-    rebuildGraph();
-}
-
-void ChartSeries::rebuildGraph() {
-    data_->refill(xs_, ys_);
-    graphRefilled();
-}
-
-void ChartSeries::graphRefilled() {
-    if (!sorted_)
-        data_->sort();
     extentValid_ = false;
-    changed();
+    applyStyle();
 }
 
 void ChartSeries::changed() {
@@ -299,10 +363,13 @@ void ChartSeries::changed() {
 std::optional<SeriesExtent> ChartSeries::extent() const {
     if (!extentValid_) {
         extent_.reset();
-        if (!xs_.empty()) {
-            const auto [minX, maxX] = std::minmax_element(xs_.begin(), xs_.end());
-            const auto [minY, maxY] = std::minmax_element(ys_.begin(), ys_.end());
-            extent_ = SeriesExtent{*minX, *maxX, *minY, *maxY};
+        for (auto p = data_->constBegin(); p != data_->constEnd(); ++p) {
+            if (!extent_)
+                extent_ = SeriesExtent{p->key, p->key, p->value, p->value};
+            else
+                extent_ = SeriesExtent{
+                    std::min(extent_->minX, p->key), std::max(extent_->maxX, p->key),
+                    std::min(extent_->minY, p->value), std::max(extent_->maxY, p->value)};
         }
         extentValid_ = true;
     }
@@ -310,8 +377,9 @@ std::optional<SeriesExtent> ChartSeries::extent() const {
 }
 
 QPoint ChartSeries::pointPixel(int index) const {
-    return {chart_.bottomAxis().valueToPixel(xs_.at(index)),
-            chart_.leftAxis().valueToPixel(ys_.at(index))};
+    const QCPGraphData& point = data_->at(position(index));
+    return {chart_.bottomAxis().valueToPixel(point.key),
+            chart_.leftAxis().valueToPixel(point.value)};
 }
 
 int ChartSeries::nearestPoint(QPoint pos) const {
@@ -328,19 +396,17 @@ int ChartSeries::nearestPoint(QPoint pos) const {
 }
 
 int ChartSeries::clickedPoint(QPoint pos) const {
-    if (!visible_ || xs_.empty())
+    if (!visible_ || count() == 0)
         return -1;
     int first = 0;
     int last = count() - 1;
-    if (sorted_) {
+    if (order_.empty()) {
         // Only points near pos horizontally can be hit, plus one neighbour on each side.
         const ChartAxis& axis = chart_.bottomAxis();
         const double low = axis.pixelToValue(pos.x() - hitTolerance - pointSize_);
         const double high = axis.pixelToValue(pos.x() + hitTolerance + pointSize_);
-        first = static_cast<int>(std::lower_bound(xs_.begin(), xs_.end(), std::min(low, high)) -
-                                 xs_.begin());
-        last = static_cast<int>(std::upper_bound(xs_.begin(), xs_.end(), std::max(low, high)) -
-                                xs_.begin());
+        first = data_->lowerPosition(std::min(low, high));
+        last = data_->upperPosition(std::max(low, high));
         first = std::max(0, first - 1);
         last = std::min(count() - 1, last);
     }

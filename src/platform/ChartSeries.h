@@ -66,21 +66,30 @@ public:
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-    int count() const { return static_cast<int>(xs_.size()); }
-    double x(int index) const { return xs_.at(index); }
-    double y(int index) const { return ys_.at(index); }
+    int count() const;
+    // Throw std::out_of_range for an index outside 0..count() - 1.
+    double x(int index) const;
+    double y(int index) const;
     QString label(int index) const;
     // Returns the index the point got. Appending at or after the last X costs constant time.
     int add(double x, double y, const QString& label = {});
     // Replaces all points at once in one pass, however many (a whole chromatogram); ys is
     // taken to the length of xs. An X-ordered series sorts them by X, equal X in given order.
     void setPoints(std::vector<double> xs, std::vector<double> ys);
-    // The same, with fill(xs, ys) writing the count new X and Y values into two arrays of count.
-    // Refilling a series with as many points or fewer reuses its storage.
+    // Writes one point of a refill straight into the series' only copy of its points.
+    class PointWriter {
+    public:
+        void operator()(std::size_t index, double x, double y) const;
+
+    private:
+        friend class ChartSeries;
+        explicit PointWriter(SeriesData& data) : data_(data) {}
+        SeriesData& data_;
+    };
+    // The same, with fill(put) calling put(i, x, y) once for every i below count. Refilling a
+    // series with as many points or fewer reuses its storage.
     template <class Fill> void setPoints(std::size_t count, Fill&& fill) {
-        xs_.resize(count);
-        ys_.resize(count);
-        fill(xs_.data(), ys_.data());
+        fill(beginRefill(count));
         pointsReplaced();
     }
     void setX(int index, double x);
@@ -104,16 +113,18 @@ public:
 private:
     friend class SeriesGraph;
     void applyStyle();
+    PointWriter beginRefill(std::size_t count);
     void pointsReplaced();
-    void rebuildGraph();
-    void graphRefilled();
+    int position(int index) const;
+    void sortGraphKeepingIndexes();
     void changed();
     int segmentHit(QPoint pos, int first, int last) const;
 
     Chart& chart_;
     SeriesKind kind_;
     SeriesGraph* graph_;
-    QSharedPointer<SeriesData> data_; // the graph's points, in X order
+    // The points, held once: the graph draws them from here, in X order.
+    QSharedPointer<SeriesData> data_;
     QString title_;
     QColor colour_;
     int transparency_ = 0;
@@ -127,10 +138,10 @@ private:
     bool xOrdered_ = true;
     int tag_ = 0;
 
-    std::vector<double> xs_;
-    std::vector<double> ys_;
+    // Where each point (by the series' index) sits in data_; empty while the two orders are the
+    // same, so that X ranges can be found by bisection.
+    std::vector<int> order_;
     QVector<QString> labels_; // empty until a point has a label, then one per point
-    bool sorted_ = true;      // X values ascending, so X ranges can be found by bisection
     mutable std::optional<SeriesExtent> extent_;
     mutable bool extentValid_ = true;
 };

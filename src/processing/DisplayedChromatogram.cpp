@@ -41,12 +41,11 @@ orvi::ChartSeries* setUpChromatogramChart(orvi::Chart& chart) {
 
 void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points) {
     series.setXOrdered(false);
-    // Written straight into the series' own lists, which keep their room from the last fill.
-    series.setPoints(points.size(), [points](double* times, double* levels) {
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            times[i] = points[i].x;
-            levels[i] = points[i].y;
-        }
+    // Written straight into the series' one copy of its points, which keeps its room from the
+    // last fill.
+    series.setPoints(points.size(), [points](const orvi::ChartSeries::PointWriter& put) {
+        for (std::size_t i = 0; i < points.size(); ++i)
+            put(i, points[i].x, points[i].y);
     });
 }
 

@@ -1,7 +1,10 @@
 #include "Chart.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <qcustomplot.h>
+#include <stdexcept>
 #include <utility>
 
 using namespace orvi;
@@ -86,6 +89,65 @@ TEST(ChartSeriesPoints, EachRefillDrawsExactlyItsOwnPointsInXOrder) {
     series->setY(1, 55);
     EXPECT_EQ(drawnPoints(chart),
               (std::vector<std::pair<double, double>>{{4, 40}, {5, 55}, {6, 60}}));
+}
+
+using Drawn = std::vector<std::pair<double, double>>;
+
+TEST(ChartSeriesPoints, IndexesKeepNamingTheirPointsWhileTheDrawingStaysInXOrder) {
+    Chart chart;
+    chart.resize(400, 300);
+    chart.bottomAxis().setMinMax(0, 10);
+    chart.leftAxis().setMinMax(0, 100);
+    ChartSeries* series = chart.addSeries(SeriesKind::Point);
+    series->setXOrdered(false);
+    series->add(5, 50);
+    series->add(1, 10);
+    series->add(3, 30, QStringLiteral("c"));
+    EXPECT_EQ(drawnPoints(chart), (Drawn{{1, 10}, {3, 30}, {5, 50}}));
+    EXPECT_EQ((std::vector<double>{series->x(0), series->x(1), series->x(2)}),
+              (std::vector<double>{5, 1, 3}));
+    EXPECT_EQ(series->label(2), QStringLiteral("c"));
+
+    // Moved past its neighbour and changed in value: the drawing follows, the index stays.
+    series->setX(0, 2);
+    series->setY(2, 33);
+    EXPECT_EQ(drawnPoints(chart), (Drawn{{1, 10}, {2, 50}, {3, 33}}));
+    EXPECT_EQ(series->x(0), 2);
+    EXPECT_EQ(series->y(2), 33);
+    chart.replotNow(); // lays the plot out, so the points lie apart in pixels
+    for (int i = 0; i < series->count(); ++i)
+        EXPECT_EQ(series->clickedPoint(series->pointPixel(i)), i) << i;
+
+    // A copy names the same points by the same indexes.
+    ChartSeries* copy = chart.addSeries(SeriesKind::Point);
+    copy->assign(*series);
+    for (int i = 0; i < series->count(); ++i) {
+        EXPECT_EQ(copy->x(i), series->x(i)) << i;
+        EXPECT_EQ(copy->y(i), series->y(i)) << i;
+        EXPECT_EQ(copy->label(i), series->label(i)) << i;
+    }
+    EXPECT_THROW(series->x(3), std::out_of_range);
+    EXPECT_THROW(series->y(-1), std::out_of_range);
+}
+
+TEST(ChartSeriesPoints, AnXOrderedSeriesInsertsByXUntilAPointIsDraggedPastAnother) {
+    Chart chart;
+    ChartSeries* series = chart.addSeries(SeriesKind::Line);
+    EXPECT_EQ(series->add(1, 10), 0);
+    EXPECT_EQ(series->add(3, 30), 1);
+    EXPECT_EQ(series->add(2, 20), 1);
+    EXPECT_EQ(series->add(2, 21), 2); // after the equal X already there
+    EXPECT_EQ(drawnPoints(chart), (Drawn{{1, 10}, {2, 20}, {2, 21}, {3, 30}}));
+    // Dragging keeps the index of the dragged point; later points then simply come last.
+    series->setX(0, 9);
+    EXPECT_EQ(series->x(0), 9);
+    EXPECT_EQ(series->add(0.5, 5), 4);
+    EXPECT_EQ(drawnPoints(chart), (Drawn{{0.5, 5}, {2, 20}, {2, 21}, {3, 30}, {9, 10}}));
+    // A damaged point without an X is drawn last and breaks nothing.
+    series->add(std::numeric_limits<double>::quiet_NaN(), 1);
+    EXPECT_EQ(series->count(), 6);
+    EXPECT_EQ(series->x(4), 0.5);
+    EXPECT_TRUE(std::isnan(drawnPoints(chart).back().first));
 }
 
 } // namespace
