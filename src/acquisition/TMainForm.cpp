@@ -432,11 +432,13 @@ QList<QMdiSubWindow*> arrangedWindows(const QMdiArea& area) {
     return windows;
 }
 
-// A window that cannot shrink to the place given keeps its smallest size, moved back so that
-// it stays inside the client area.
+// A window that cannot shrink to the place given (the method window, sized to its contents)
+// keeps its own size, moved back so that it stays inside the client area.
 void place(QMdiSubWindow* child, const QRect& wanted, const QSize& client) {
-    const QSize size =
-        wanted.size().expandedTo(child->minimumSizeHint()).expandedTo(child->minimumSize());
+    const QSize smallest = child->minimumSizeHint().expandedTo(child->minimumSize());
+    QSize size = wanted.size();
+    if (smallest.width() > size.width() || smallest.height() > size.height())
+        size = child->sizeHint().expandedTo(smallest);
     child->setGeometry(std::clamp(wanted.x(), 0, std::max(0, client.width() - size.width())),
                        std::clamp(wanted.y(), 0, std::max(0, client.height() - size.height())),
                        size.width(), size.height());

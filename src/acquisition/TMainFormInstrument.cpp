@@ -233,9 +233,13 @@ void TMainForm::AuralisInstNonVis1ADAction(QObject*, TADActions ADAction, bool) 
 }
 
 void TMainForm::AuralisInstNonVis1ADError(QObject*, TADActions ADAction, bool) {
-    // A boost current that is never acknowledged must not leave the apply dialog behind.
-    if (ADAction == adSetBoostCurrent)
+    // A boost current that is never acknowledged must not leave the apply dialog behind, nor
+    // the panel's poll stopped for good: the status would never be asked for again.
+    if (ADAction == adSetBoostCurrent) {
         delete applyingDialog_.data();
+        if (panel().Enabled())
+            panel().TimerControl->start();
+    }
     if (ADAction != adResetInstrument && ADAction != adDeltaDSR)
         return;
     // Turning the detector off on purpose, or the program closing, is no lost connection.

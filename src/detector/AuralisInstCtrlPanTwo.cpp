@@ -403,6 +403,14 @@ void TAuralisInstCtrlPanTwo::ShowSignal(double value) {
 void TAuralisInstCtrlPanTwo::ShowSignalLost(bool lost) {
     pnlSignal->setText(lost ? "No signal" : "#.###");
     pnlSignal->setToolTip(lost ? "No reading from the detector for 3 s" : QString());
+    if (!lost)
+        return;
+    // What the detector last reported is no longer known; its next replies fill these again.
+    ebxAnalysisGas->setText("      #####");
+    ebxDryerGas->setText("      #####");
+    lblFlame->setText("#####");
+    lblPrimaryCurrent->setText("##");
+    lblBoostCurrent->setText("##");
 }
 
 void TAuralisInstCtrlPanTwo::ShowCheckOperation(const QString& reply, double value) {

@@ -219,3 +219,24 @@ TEST_F(InstrumentOperations, portTakenWhileOff_turningOnReportsAndLeavesTheWindo
     EXPECT_FALSE(form->panel().Enabled());
     EXPECT_EQ(form->request.code, 3);
 }
+
+// The poll stops while the lamp currents go out and resumes when the boost current is
+// confirmed; a boost the detector never confirms must not leave it stopped for good.
+TEST_F(InstrumentOperations, unansweredBoostCurrent_thePollResumesAllTheSame) {
+    writeSimulatorSettings();
+    dialogs.expectMessage(MsgKind::Warning, kMethodsMissing, ModalResult::OK);
+    startInitialised(Model::SecondType);
+    dialogs.verify();
+    // The initial apply's boost current, 5 s after the primary one.
+    ASSERT_TRUE(waitUntil([&] { return sim->commands().contains("!M00"); }, 200000));
+    lineThrough();
+    sim->setAnswering("!M", false);
+    quietPanel();
+    form->panel().SetPrimaryCurrent(20.0f);
+    form->panel().SetBoostCurrent(30.0f);
+    form->btnApplySettingsClick();
+    EXPECT_FALSE(form->panel().TimerControl->isActive());
+    // 30 mA of 60 is the byte 128 (80); no answer comes.
+    ASSERT_TRUE(waitUntil([&] { return sim->commands().contains("!M80"); }, 200000));
+    EXPECT_TRUE(waitUntil([&] { return form->panel().TimerControl->isActive(); }, 200000));
+}

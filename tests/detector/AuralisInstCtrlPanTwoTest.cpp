@@ -312,6 +312,24 @@ TEST(DetectorPanel, checkOperation_showsWhatTheDetectorReports) {
     EXPECT_EQ(h.control<QLabel>("pnlSignal")->text(), "800.0");
 }
 
+TEST(DetectorPanel, signalLost_replacesWhatTheDetectorLastReportedUntilItSendsAgain) {
+    PanelHarness h;
+    h.detector.AnalysisGasPresent = true;
+    h.detector.DryerGasPresent = true;
+    h.panel.ShowCheckOperation("Gas1Gas2Flame", 0);
+    h.panel.ShowCheckOperation("PrimaryCurrent", 20.0);
+    h.panel.ShowSignal(800.0);
+    h.panel.ShowSignalLost(true);
+    EXPECT_EQ(h.control<QLabel>("pnlSignal")->text(), "No signal");
+    EXPECT_EQ(h.control<QLineEdit>("ebxAnalysisGas")->text(), "      #####");
+    EXPECT_EQ(h.control<QLineEdit>("ebxDryerGas")->text(), "      #####");
+    EXPECT_EQ(h.control<QLabel>("lblFlame")->text(), "#####");
+    EXPECT_EQ(h.control<QLabel>("lblPrimaryCurrent")->text(), "##");
+    h.panel.ShowSignalLost(false);
+    h.panel.ShowSignal(801.0);
+    EXPECT_EQ(h.control<QLabel>("pnlSignal")->text(), "801.0");
+}
+
 TEST(DetectorPanel, actionConfirmed_restartsPollOnlyAfterBoostAndId) {
     const TADActions restarting[] = {adSetBoostCurrent, adID};
     const TADActions others[] = {adSetPrimaryCurrent, adSetModeGain, adResetInstrument};
