@@ -432,13 +432,11 @@ QList<QMdiSubWindow*> arrangedWindows(const QMdiArea& area) {
     return windows;
 }
 
-// A window that cannot shrink to the place given (the method window, sized to its contents)
-// keeps its own size, moved back so that it stays inside the client area.
+// A window that cannot shrink to the place given keeps its smallest size, moved back so that
+// it stays inside the client area.
 void place(QMdiSubWindow* child, const QRect& wanted, const QSize& client) {
-    const QSize smallest = child->minimumSizeHint().expandedTo(child->minimumSize());
-    QSize size = wanted.size();
-    if (smallest.width() > size.width() || smallest.height() > size.height())
-        size = child->sizeHint().expandedTo(smallest);
+    const QSize size =
+        wanted.size().expandedTo(child->minimumSizeHint()).expandedTo(child->minimumSize());
     child->setGeometry(std::clamp(wanted.x(), 0, std::max(0, client.width() - size.width())),
                        std::clamp(wanted.y(), 0, std::max(0, client.height() - size.height())),
                        size.width(), size.height());
@@ -450,8 +448,16 @@ void place(QMdiSubWindow* child, const QRect& wanted, const QSize& client) {
 // window's smallest size (off the screen), or cascade windows past its bottom. Here they keep
 // to the client area as it is.
 void TMainForm::Tile() {
-    const QList<QMdiSubWindow*> windows = arrangedWindows(*mdiArea);
+    QList<QMdiSubWindow*> windows = arrangedWindows(*mdiArea);
     const QSize client = mdiArea->viewport()->size();
+    QRect area(QPoint(0, 0), client);
+    // The method window is sized to its contents: it keeps that size at the top, and the
+    // chromatogram windows share the room below it.
+    if (windows.removeOne(methodFrame_)) {
+        place(methodFrame_, QRect(QPoint(0, 0), methodFrame_->sizeHint()), client);
+        if (!windows.isEmpty())
+            area.setTop(std::min(methodFrame_->height(), client.height() / 2));
+    }
     const int count = int(windows.size());
     const int columns = int(std::ceil(std::sqrt(double(count))));
     const int rows = columns == 0 ? 0 : (count + columns - 1) / columns;
@@ -461,8 +467,8 @@ void TMainForm::Tile() {
         const int inRow = row == rows - 1 ? count - columns * (rows - 1) : columns;
         const int column = i % columns;
         place(windows[i],
-              QRect(client.width() * column / inRow, client.height() * row / rows,
-                    client.width() / inRow, client.height() / rows),
+              QRect(area.width() * column / inRow, area.top() + area.height() * row / rows,
+                    area.width() / inRow, area.height() / rows),
               client);
     }
 }
