@@ -88,3 +88,12 @@ TEST(ModbusRtu, seventeenthBadReplyInARowIsReportedAndTheCountStartsAgain) {
         ASSERT_EQ(reader.add(garbage, 1), ReplyReader::Outcome::Invalid) << "after good " << i;
     EXPECT_EQ(reader.add(garbage, 1), ReplyReader::Outcome::TooManyInvalid);
 }
+
+TEST(ModbusRtu, aReplyAnswersItsOwnRequestOnly) {
+    const QByteArray readReply = bytes({0x01, 0x03, 0x02, 0x11, 0x94, 0xB5, 0xBB});
+    const QByteArray lockEcho = bytes({0x01, 0x06, 0x03, 0x00, 0x00, 0x05, 0x49, 0x8D});
+    EXPECT_TRUE(orvi::modbus::replyAnswers(readReply, orvi::modbus::kReadHolding, 28));
+    EXPECT_FALSE(orvi::modbus::replyAnswers(readReply, orvi::modbus::kWriteSingle, 768));
+    EXPECT_TRUE(orvi::modbus::replyAnswers(lockEcho, orvi::modbus::kWriteSingle, 768));
+    EXPECT_FALSE(orvi::modbus::replyAnswers(lockEcho, orvi::modbus::kWriteSingle, 5376));
+}

@@ -142,6 +142,37 @@ TEST_F(PyroRig, twoStageAnalysisRunsTheFurnaceThroughItsStagesWhileRecording) {
     EXPECT_FALSE(window->points().empty());
 }
 
+TEST_F(PyroRig, stopDuringTheFirstStageSendsTheFurnaceBackAndStartsNoOther) {
+    startReady("Stage 1=\"Stage 1\",100,1,5\r\nStage 2=\"Stage 2\",120,1,1\r\n");
+    sim->setReadingsPerSecond(4);
+    form->AuralisInstNonVis1.AnalysisGasPresent = true;
+    form->AuralisInstNonVis1.DryerGasPresent = true;
+    form->New();
+    modals.expect<TDlgSaveFile>([](TDlgSaveFile& d) {
+        d.Edit1->setText("stopped");
+        d.accept();
+    });
+    dialogs.expectMessage(MsgKind::Information, StartQuestion, ModalResult::OK);
+    form->btnStartClick();
+    ASSERT_TRUE(form->running);
+    ASSERT_TRUE(waitUntil([&] { return furnace->temperature() > 60; }, kPatience));
+
+    dialogs.expectMessage(MsgKind::Information, "Turn off cracker to reduce cooling period",
+                          ModalResult::OK);
+    form->btnStopClick();
+    ASSERT_TRUE(waitUntil([&] { return !pyro().gridRunning(); }, kPatience));
+    dialogs.verify();
+    EXPECT_FALSE(form->running);
+    EXPECT_EQ(written(127), QList<int>({400, 1000, 400}));
+    EXPECT_EQ(pyro().CurrentStage, 1);
+    EXPECT_FALSE(pyro().PyrolysisRunning);
+    EXPECT_FALSE(pyro().PyrolysisStopped);
+    EXPECT_GT(QFileInfo(dir.filePath("Graphs/stopped.sgf")).size(), 243);
+    // Nothing starts later either.
+    pauseMs(10000);
+    EXPECT_EQ(written(127), QList<int>({400, 1000, 400}));
+}
+
 TEST_F(PyroRig, invalidSequenceIsReportedAtStartAndNoLetsTheUserBack) {
     startReady();
     form->New();

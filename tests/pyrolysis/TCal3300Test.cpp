@@ -211,6 +211,33 @@ TEST_F(ControllerRig, portHeldByAnotherProgramIsInUse) {
     }
 }
 
+// A ramp rate edited on the panel goes to the controller when the display times out; a
+// controller that refuses the lock gives ERR5.
+TEST_F(ControllerRig, panelRampRateIsWrittenWhenTheDisplayTimesOut) {
+    for (const bool refused : {false, true}) {
+        if (refused) {
+            orvi::pauseMs(2000); // the last reading's reply is in
+            sim->setFault(orvi::ControllerSimulator::Fault::RefuseLock);
+        }
+        cal->OpenController();
+        for (int i = 0; i < 3; ++i)
+            cal->SelectClick();
+        ASSERT_EQ(cal->Caption(), "SPRR");
+        for (int i = 0; i < 5; ++i)
+            cal->KeyClick(true);
+        for (int tick = 0; tick < 10; ++tick)
+            cal->DisplayTimerTimer();
+        if (!refused) {
+            EXPECT_EQ(written(kRampRate), QList<int>({5}));
+            EXPECT_EQ(sim->rampRate(), 5);
+            EXPECT_TRUE(errors.isEmpty());
+        } else {
+            EXPECT_EQ(errors, QList<TErrors>({Error5}));
+            EXPECT_EQ(led(), "ERR5");
+        }
+    }
+}
+
 TEST(Cal3300Settings, settersHoldTheirRanges) {
     TCal3300 cal;
     cal.SetSetPoint(500.0f);

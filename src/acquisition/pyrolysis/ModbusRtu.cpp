@@ -54,11 +54,19 @@ int replyValue(const QByteArray& reply) {
     return (std::uint8_t(reply[3]) << 8) | std::uint8_t(reply[4]);
 }
 
+bool replyAnswers(const QByteArray& reply, int function, int reg) {
+    if (reply.size() < 4 || std::uint8_t(reply[1]) != function)
+        return false;
+    return function != kWriteSingle ||
+           ((std::uint8_t(reply[2]) << 8) | std::uint8_t(reply[3])) == reg;
+}
+
 ReplyReader::Outcome ReplyReader::add(const QByteArray& bytes, int address) {
     buffer_.append(bytes);
     if (replyValid(buffer_, address)) {
         bad_ = 0;
         value_ = replyValue(buffer_);
+        reply_ = buffer_;
         buffer_.clear();
         return Outcome::Valid;
     }

@@ -24,6 +24,10 @@ bool replyValid(const QByteArray& reply, int address);
 // The register value of a read reply (01 03 02 HI LO crc crc): bytes 4 and 5 counted from 1.
 // For a write reply the same bytes hold the register's low byte and the value's high byte.
 int replyValue(const QByteArray& reply);
+// Whether a taken reply answers this request: a read reply carries the read function, a write
+// reply echoes the write function and the register. A reply to an earlier request that arrives
+// late must not pass for the answer to the latest one.
+bool replyAnswers(const QByteArray& reply, int function, int reg);
 
 // Collects the bytes of one reply as they arrive and judges them at every arrival: a reply that
 // comes in pieces is judged (and counted as bad) piece by piece, as the controller's answers
@@ -39,11 +43,14 @@ public:
     // bytes, so that the start of the next reply is not glued to the garbage.
     Outcome add(const QByteArray& bytes, int address);
     int value() const { return value_; }
+    // The last reply taken, whole.
+    const QByteArray& reply() const { return reply_; }
     const QByteArray& buffer() const { return buffer_; }
     void clear() { buffer_.clear(); }
 
 private:
     QByteArray buffer_;
+    QByteArray reply_;
     int value_ = 0;
     int bad_ = 0;
 };

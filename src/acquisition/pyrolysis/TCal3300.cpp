@@ -269,7 +269,10 @@ void TCal3300::actOnReply(int value) {
     case kParameterChange:
     case kLock:
     case kUnlock:
-        acknowledged_ = true;
+        // Mend: only the echo of this very write acknowledges it, not the late reply to a
+        // reading sent just before.
+        acknowledged_ = orvi::modbus::replyAnswers(reader_.reply(), orvi::modbus::kWriteSingle,
+                                                   pendingRegister_);
         break;
     case kSelfTune:
         if (tuneRunning_ && value == 0) {
