@@ -3,13 +3,13 @@
 #include "Chart.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -103,26 +103,33 @@ void BM_DecimatedFloorRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_DecimatedFloorRepaint)->Unit(benchmark::kMicrosecond);
 
-// Microseconds of one floor repaint, measured once for the comparisons below.
+// CPU time of this process in microseconds: on a shared machine the wall clock also counts
+// the time other programs had the processor.
+double cpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+// CPU microseconds of one floor repaint, measured once for the comparisons below.
 double floorRepaintUs() {
     static const double us = [] {
         DecimatedFloor floor;
         floor.repaint(); // warm the image and the polygon's storage
         constexpr int rounds = 200;
-        QElapsedTimer timer;
-        timer.start();
+        const double start = cpuUs();
         for (int i = 0; i < rounds; ++i)
             floor.repaint();
-        return timer.nsecsElapsed() / 1000.0 / rounds;
+        return (cpuUs() - start) / rounds;
     }();
     return us;
 }
 
-// Reports the benchmark's mean time per iteration as a multiple of the floor.
-void reportAgainstFloor(benchmark::State& state, const QElapsedTimer& timer) {
+// Reports the benchmark's CPU time per iteration (since `start`) as a multiple of the floor.
+void reportAgainstFloor(benchmark::State& state, double start) {
     if (state.iterations() == 0)
         return;
-    const double us = timer.nsecsElapsed() / 1000.0 / static_cast<double>(state.iterations());
+    const double us = (cpuUs() - start) / static_cast<double>(state.iterations());
     state.counters["floor_us"] = floorRepaintUs();
     state.counters["x_floor"] = us / floorRepaintUs();
 }
@@ -130,14 +137,13 @@ void reportAgainstFloor(benchmark::State& state, const QElapsedTimer& timer) {
 void BM_ChartAppendPointAndRepaint(benchmark::State& state) {
     LiveChart live;
     floorRepaintUs();
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuUs();
     for (auto _ : state) {
         live.series->add(live.next * minutes / pointCount, signalAt(live.next));
         ++live.next;
         live.chart.replotNow();
     }
-    reportAgainstFloor(state, timer);
+    reportAgainstFloor(state, start);
 }
 BENCHMARK(BM_ChartAppendPointAndRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -145,11 +151,10 @@ BENCHMARK(BM_ChartAppendPointAndRepaint)->Unit(benchmark::kMicrosecond);
 void BM_ChartRepaint(benchmark::State& state) {
     LiveChart live;
     floorRepaintUs();
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuUs();
     for (auto _ : state)
         live.chart.replotNow();
-    reportAgainstFloor(state, timer);
+    reportAgainstFloor(state, start);
 }
 BENCHMARK(BM_ChartRepaint)->Unit(benchmark::kMicrosecond);
 
