@@ -1,6 +1,10 @@
 // Rebuilding the calibration of a project at the largest limits (100 standards, 20 species)
-// and analysing 100 samples, each against only reading the same chromatogram files.
-// Run with QT_QPA_PLATFORM=offscreen.
+// and analysing 100 samples, each against only reading the same chromatogram files; the
+// ratios of their CPU times are printed at the end (the aim: within 2x). For instruction
+// counts that a busy machine does not disturb, run one benchmark under
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*BM_AnalyseSamples*'
+//   bench/ProcessingBench --benchmark_filter=BM_AnalyseSamples --benchmark_min_time=1e-9
+// which runs it once.
 #include "AnalysisTab.h"
 #include "CalibrationTab.h"
 #include "ChromatogramFile.h"
@@ -15,6 +19,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -27,20 +32,27 @@ constexpr int PointCount = 28800;
 constexpr double Minutes = 120.0;
 constexpr double PeakSpacing = Minutes / (SpeciesCount + 1);
 
-double signalAt(double t, double scale) {
-    double y = 100.0;
-    for (int k = 1; k <= SpeciesCount; ++k)
-        y += scale * 50.0 * k * std::exp(-std::pow((t - k * PeakSpacing) / 0.5, 2));
-    return y;
+// The peaks of every species at scale 1 over a baseline of 0; each run scales them.
+const std::vector<orvi::ChromatogramPoint>& peakShape() {
+    static const std::vector<orvi::ChromatogramPoint> shape = [] {
+        std::vector<orvi::ChromatogramPoint> points;
+        points.reserve(PointCount);
+        for (int i = 0; i < PointCount; ++i) {
+            const double t = i * Minutes / PointCount;
+            double y = 0;
+            for (int k = 1; k <= SpeciesCount; ++k)
+                y += 50.0 * k * std::exp(-std::pow((t - k * PeakSpacing) / 0.5, 2));
+            points.push_back({t, y});
+        }
+        return points;
+    }();
+    return shape;
 }
 
 void writeRun(const QString& path, double scale) {
-    std::vector<orvi::ChromatogramPoint> points;
-    points.reserve(PointCount);
-    for (int i = 0; i < PointCount; ++i) {
-        const double t = i * Minutes / PointCount;
-        points.push_back({t, signalAt(t, scale)});
-    }
+    std::vector<orvi::ChromatogramPoint> points = peakShape();
+    for (orvi::ChromatogramPoint& point : points)
+        point.y = 100.0 + scale * point.y;
     const TInstrumentSettings settings{.Gain = 1, .Mode = 0};
     orvi::writeChromatogramHeader(path, QStringLiteral("Bench"), QStringLiteral("bench"), settings);
     orvi::writeChromatogramPoints(path, points);
@@ -103,16 +115,18 @@ struct BenchProject {
         main->project().ProjectIsNew = false;
     }
 
-    void readAll(const QString& folder, const QString& prefix, int count) const {
+    // Reading alone, as the pages read: one chromatogram after another into the same record.
+    void readAll(const QString& folder, const QString& prefix, int count) {
         for (int i = 0; i < count; ++i) {
-            auto read = orvi::readChromatogramCurrentLayout(folder + prefix + QString::number(i) +
-                                                            QStringLiteral(".sgf"));
-            benchmark::DoNotOptimize(read.data.points.data());
+            orvi::readChromatogramCurrentLayout(
+                folder + prefix + QString::number(i) + QStringLiteral(".sgf"), read);
+            benchmark::DoNotOptimize(read.points.data());
         }
     }
+    orvi::ChromatogramData read;
 };
 
-// Made on first use, gone before the application object.
+// Made before the benchmarks run, gone before the application object.
 std::unique_ptr<BenchProject> theProject;
 
 BenchProject& benchProject() {
@@ -155,14 +169,53 @@ void BM_AnalyseSamples(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseSamples)->Unit(benchmark::kMillisecond);
 
+// Prints, after the table, each processing benchmark's CPU time as a multiple of only reading
+// the same files (the least CPU time of each over repetitions, steadier on a shared machine).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double cpu = run.GetAdjustedCPUTime();
+            const auto known = leastCpu_.find(name);
+            if (known == leastCpu_.end() || cpu < known->second)
+                leastCpu_[name] = cpu;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const std::pair<const char*, const char*> pairs[] = {
+            {"BM_RefreshCalibration", "BM_ReadStandardFiles"},
+            {"BM_AnalyseSamples", "BM_ReadSampleFiles"}};
+        for (const auto& [work, reading] : pairs) {
+            const auto w = leastCpu_.find(work);
+            const auto r = leastCpu_.find(reading);
+            if (w != leastCpu_.end() && r != leastCpu_.end() && r->second > 0)
+                GetOutputStream() << work << " / " << reading << ": " << w->second / r->second
+                                  << "x CPU time\n";
+        }
+    }
+
+private:
+    std::map<std::string, double> leastCpu_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The calibration's fixed pause before its loop is no work of ours: keep it short.
+    if (qEnvironmentVariableIsEmpty("ORVI_TIME_SCALE"))
+        qputenv("ORVI_TIME_SCALE", "50");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchProject(); // made before any benchmark runs, so that no profile of one holds it
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     theProject.reset();
     return 0;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <vector>
 
 namespace orvi::sgf {
 
@@ -40,65 +41,74 @@ QByteArray textField(const QString& text) {
     return field;
 }
 
-// Reads whole block from the current position, at most `slotCount`, and takes points up to the
+// Reads whole slots from the current position, at most `slotCount`, and takes points up to the
 // first end mark. Slots the file does not hold are not invented. The points are whole when they
 // end at an end mark (older, shorter layouts end there long before the current layout's end) or
 // fill every slot.
 void readPoints(QFile& file, int slotCount, ChromatogramData& data) {
-    const QByteArray block = file.read(qint64(slotCount) * sgf::SlotSize);
-    const int present = int(block.size() / sgf::SlotSize);
+    // The raw slots of one file after another go through the same buffer.
+    thread_local std::vector<char> block;
+    block.resize(std::size_t(slotCount) * sgf::SlotSize);
+    const qint64 read = file.read(block.data(), qint64(block.size()));
+    const int present = int(std::max<qint64>(read, 0) / sgf::SlotSize);
+    data.points.resize(std::size_t(present));
+    ChromatogramPoint* out = data.points.data();
     bool ended = false;
-    data.points.reserve(present);
-    for (int i = 0; i < present; ++i) {
-        const char* slot = block.constData() + qint64(i) * sgf::SlotSize;
+    bool rises = true;
+    float lastX = 0;
+    int count = 0;
+    for (const char* slot = block.data(); count < present; slot += sgf::SlotSize) {
         const float x = le::getFloat(slot);
         if (x == sgf::EndX) {
             ended = true;
             break;
         }
-        data.points.push_back({x, le::getFloat(slot + 4)});
+        rises &= count == 0 || lastX <= x;
+        lastX = x;
+        out[count++] = {x, le::getFloat(slot + 4)};
     }
+    data.points.resize(std::size_t(count));
     data.complete = ended || present == slotCount;
+    data.risesInTime = rises;
 }
 
 enum class Layout { ByTag, Current };
 
-ChromatogramReadResult read(const QString& path, Layout layout) {
-    ChromatogramReadResult result;
+FileResult read(const QString& path, Layout layout, ChromatogramData& data) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = openError(path, file);
-        return result;
-    }
-    ChromatogramData& data = result.data;
-    const QByteArray tag = file.read(sgf::TagSize);
-    if (tag.size() < sgf::TagSize) {
-        result.error = notChromatogram(path);
-        return result;
-    }
-    data.tag = readShortString(tag.constData(), sgf::TagSize - 1);
+    if (!file.open(QIODevice::ReadOnly))
+        return {openError(path, file)};
+    char header[sgf::HeaderSize];
+    if (file.read(header, sgf::TagSize) < sgf::TagSize)
+        return {notChromatogram(path)};
+    data.tag = readShortString(header, sgf::TagSize - 1);
+    data.title.clear();
+    data.methodPath.clear();
+    data.settings.reset();
 
     int slotCount = sgf::SlotCount;
     if (layout == Layout::ByTag) {
         slotCount = sgf::slotCountForTag(data.tag);
         if (data.tag == QLatin1String("version1")) {
-            if (file.read(sgf::TextFieldSize).size() < sgf::TextFieldSize)
-                result.error = notChromatogram(path);
-            else
-                readPoints(file, slotCount, data);
-            return result;
+            if (file.read(header + sgf::TagSize, sgf::TextFieldSize) < sgf::TextFieldSize)
+                return {notChromatogram(path)};
+            readPoints(file, slotCount, data);
+            return {};
         }
     }
-    const QByteArray header = tag + file.read(sgf::HeaderSize - sgf::TagSize);
-    if (header.size() < sgf::HeaderSize) {
-        result.error = notChromatogram(path);
-        return result;
-    }
-    const char* h = header.constData();
-    data.title = readShortString(h + sgf::TitleOffset, sgf::TextCapacity);
-    data.methodPath = readShortString(h + sgf::MethodPathOffset, sgf::TextCapacity);
-    data.settings = TInstrumentSettings::decode(h + sgf::SettingsOffset);
+    const qint64 rest = sgf::HeaderSize - sgf::TagSize;
+    if (file.read(header + sgf::TagSize, rest) < rest)
+        return {notChromatogram(path)};
+    data.title = readShortString(header + sgf::TitleOffset, sgf::TextCapacity);
+    data.methodPath = readShortString(header + sgf::MethodPathOffset, sgf::TextCapacity);
+    data.settings = TInstrumentSettings::decode(header + sgf::SettingsOffset);
     readPoints(file, slotCount, data);
+    return {};
+}
+
+ChromatogramReadResult readNew(const QString& path, Layout layout) {
+    ChromatogramReadResult result;
+    result.error = read(path, layout, result.data).error;
     return result;
 }
 
@@ -164,11 +174,22 @@ FileResult rewriteChromatogramTitle(const QString& path, const QString& chartTit
 }
 
 ChromatogramReadResult loadChromatogram(const QString& path) {
-    return read(path, Layout::ByTag);
+    return readNew(path, Layout::ByTag);
 }
 
 ChromatogramReadResult readChromatogramCurrentLayout(const QString& path) {
-    return read(path, Layout::Current);
+    return readNew(path, Layout::Current);
+}
+
+FileResult readChromatogramCurrentLayout(const QString& path, ChromatogramData& into) {
+    FileResult result = read(path, Layout::Current, into);
+    if (!result) {
+        std::vector<ChromatogramPoint> storage = std::move(into.points);
+        storage.clear();
+        into = ChromatogramData{};
+        into.points = std::move(storage);
+    }
+    return result;
 }
 
 std::optional<ChromatogramExtent> chromatogramExtent(std::span<const ChromatogramPoint> points) {

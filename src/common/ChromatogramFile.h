@@ -60,6 +60,9 @@ struct ChromatogramData {
     // False when the file ended inside its slot area before any end mark (a run that never
     // ended, a copy cut inside its points): the points are then only those actually present.
     bool complete = true;
+    // X never falls from one point to the next, as in every recorded run: searches by time may
+    // bisect.
+    bool risesInTime = true;
 };
 
 struct ChromatogramReadResult {
@@ -91,6 +94,9 @@ ChromatogramReadResult loadChromatogram(const QString& path);
 
 // The processing program's reader: every file is taken as "version109" whatever its tag.
 ChromatogramReadResult readChromatogramCurrentLayout(const QString& path);
+// The same into the caller's record, whose point storage is reused: one chromatogram after
+// another costs no allocation. On an error `into` holds nothing of the file.
+FileResult readChromatogramCurrentLayout(const QString& path, ChromatogramData& into);
 
 // The smallest and largest X and Y of the points, which a loaded chromatogram's axes are set
 // to; std::nullopt when there are no points.

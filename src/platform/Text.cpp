@@ -108,8 +108,17 @@ QString specialText(double value) {
 }
 
 QChar decimalPoint() {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QChar('.') : point.front();
+    // Asked for every number of a results table: the locale's text is looked up again only
+    // when the default locale has changed.
+    thread_local QLocale known = QLocale::c();
+    thread_local QChar point('.');
+    const QLocale locale;
+    if (!(locale == known)) {
+        const QString text = locale.decimalPoint();
+        point = text.isEmpty() ? QChar('.') : text.front();
+        known = locale;
+    }
+    return point;
 }
 
 QString sign(const Decimal& d) {
@@ -163,20 +172,29 @@ QString formatFixed(double value, int decimals) {
     if (d.exponent > 15)
         return formatFloat(value); // too large for fixed notation: the general format takes over
     roundDigits(d, d.exponent + decimals);
-    QString text = sign(d);
+    // Written into one buffer and made a string once: a results table formats thousands.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::max(d.exponent, 1) + decimals + 2));
+    if (d.negative && !d.digits.empty())
+        text += '-';
     const auto digitAt = [&d](int i) {
-        return i >= 0 && i < static_cast<int>(d.digits.size()) ? QChar(d.digits[i]) : QChar('0');
+        return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
     };
     if (d.exponent <= 0)
-        text += QLatin1Char('0');
+        text += '0';
     for (int i = 0; i < d.exponent; ++i)
         text += digitAt(i);
+    qsizetype point = -1;
     if (decimals > 0) {
-        text += decimalPoint();
+        point = static_cast<qsizetype>(text.size());
+        text += '.';
         for (int i = 0; i < decimals; ++i)
             text += digitAt(d.exponent + i);
     }
-    return text;
+    QString result = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    if (point >= 0)
+        result[point] = decimalPoint();
+    return result;
 }
 
 QString formatGeneral(double value, int significantDigits) {

@@ -67,6 +67,7 @@ AnalysisTab::AnalysisTab(TMain& main, QWidget* parent)
     for (int col = 0; col < ColumnCount; ++col)
         a_Grid->setCell(col, 0, QString::fromLatin1(headers[col]));
     a_Grid->setColumnWidth(ColColour, 16);
+    forgetRowSpecies();
 
     auto* side = new QVBoxLayout;
     side->addWidget(a_SampleList, 1);
@@ -121,12 +122,13 @@ bool AnalysisTab::ShowSample(const QString& file, int index) {
     Project& project = main_.project();
     if (index != -1 && index == project.CurrentSample)
         return true;
-    auto data = readDisplayedChromatogram(SamplesFolder(project) + file);
-    if (!data)
+    if (!readDisplayedChromatogram(SamplesFolder(project) + file, read_))
         return false;
-    a_Graph->setTitle(data->title);
-    fillSeries(*a_Reading, data->points);
-    points_ = std::move(data->points);
+    a_Graph->setTitle(read_.title);
+    fillSeries(*a_Reading, read_.points);
+    // The points shown before leave their storage for the next chromatogram read.
+    points_.swap(read_.points);
+    pointsRise_ = read_.risesInTime;
     if (index == -1) {
         TSampleRec& sample = project.Samples.at(static_cast<std::size_t>(project.SampleCount));
         sample.FileName = file;
@@ -135,7 +137,7 @@ bool AnalysisTab::ShowSample(const QString& file, int index) {
     } else {
         project.CurrentSample = index;
     }
-    labels_.show(*data);
+    labels_.show(read_);
     AnalyseSample(project.CurrentSample);
     setSampleControlsEnabled(true);
     return true;
@@ -146,8 +148,18 @@ void AnalysisTab::removeAreaSeries() {
 }
 
 void AnalysisTab::emptyResultRows() {
+    forgetRowSpecies();
     for (int row = 1; row < a_Grid->rowCount(); ++row)
         a_Grid->clearRow(row);
+}
+
+void AnalysisTab::forgetRowSpecies() {
+    rowSpecies_.assign(static_cast<std::size_t>(std::max(a_Grid->rowCount() - 1, 0)), std::nullopt);
+}
+
+void AnalysisTab::clearResultRow(int row) {
+    a_Grid->clearRow(row);
+    rowSpecies_[static_cast<std::size_t>(row - 1)].reset();
 }
 
 void AnalysisTab::AnalyseSample(int s) {
@@ -156,7 +168,8 @@ void AnalysisTab::AnalyseSample(int s) {
         removeAreaSeries();
         return;
     }
-    const std::vector<SampleSpeciesAnalysis> analysed = ::AnalyseSample(project, s, points_);
+    const std::vector<SampleSpeciesAnalysis> analysed =
+        ::AnalyseSample(project, s, points_, pointsRise_);
     matchAreaSeries(analysed.size());
     const GridBulkFill fill(*a_Grid);
     int row = 1;
@@ -174,13 +187,17 @@ void AnalysisTab::AnalyseSample(int s) {
                                          static_cast<std::size_t>(
                                              std::max(0, analysis.Last - analysis.First + 1))));
 
-        // Every cell of the row is written, the shading included: nothing of the row before
-        // can stay.
+        // Every cell of the row holds this sample's species: nothing of the row before can stay.
+        const RowSpecies shown{species.Name, species.StartTime, species.FinishTime, species.Colour};
+        auto& written = rowSpecies_[static_cast<std::size_t>(row - 1)];
+        if (written != shown) {
+            a_Grid->setCellShade(ColColour, row, Qt::white, colour);
+            a_Grid->setCell(ColName, row, species.Name);
+            a_Grid->setCell(ColStart, row, fixed3(species.StartTime));
+            a_Grid->setCell(ColFinish, row, fixed3(species.FinishTime));
+            written = shown;
+        }
         const TSampleResult& result = analysis.Result;
-        a_Grid->setCellShade(ColColour, row, Qt::white, colour);
-        a_Grid->setCell(ColName, row, species.Name);
-        a_Grid->setCell(ColStart, row, fixed3(species.StartTime));
-        a_Grid->setCell(ColFinish, row, fixed3(species.FinishTime));
         a_Grid->setCell(ColRetention, row, fixed3(result.Retention));
         a_Grid->setCell(ColBaseline, row, fixed3(result.Baseline));
         a_Grid->setCell(ColSignal, row, fixed3(result.Signal));
@@ -191,7 +208,7 @@ void AnalysisTab::AnalyseSample(int s) {
     }
     // Rows of species analysed before and left out now would read as results of this sample.
     for (; row < a_Grid->rowCount(); ++row)
-        a_Grid->clearRow(row);
+        clearResultRow(row);
     a_Graph->replot();
 }
 
@@ -301,4 +318,5 @@ void AnalysisTab::ProjectLoaded() {
 
 void AnalysisTab::LimitsChanged() {
     a_Grid->setRowCount(static_cast<int>(main_.project().Species.size()) + 1);
+    forgetRowSpecies();
 }

@@ -5,6 +5,8 @@
 #include "ProjectTab.h"
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -73,9 +75,26 @@ private:
     // One shaded series for each of `count` analysed species, in results order.
     void matchAreaSeries(std::size_t count);
     void emptyResultRows();
+    void clearResultRow(int row);
+    // The next analysis writes every cell of the results rows.
+    void forgetRowSpecies();
     void setSampleControlsEnabled(bool enabled);
 
+    // What a results row shows of its species, which is the same for every sample: those cells
+    // are written only when the row's species changes.
+    struct RowSpecies {
+        QString Name;
+        double StartTime = 0;
+        double FinishTime = 0;
+        std::uint32_t Colour = 0;
+
+        bool operator==(const RowSpecies&) const = default;
+    };
+
     MethodLabelSet labels_;
+    orvi::ChromatogramData read_; // the chromatogram last read
     std::vector<orvi::ChromatogramPoint> points_;
+    bool pointsRise_ = true; // points_ never fall in time: searches may bisect
     std::vector<orvi::ChartSeries*> areaSeries_;
+    std::vector<std::optional<RowSpecies>> rowSpecies_; // entry r - 1 for results row r
 };

@@ -19,13 +19,11 @@ std::uint32_t speciesColourValue(const QColor& colour) {
            (static_cast<std::uint32_t>(colour.blue()) << 16);
 }
 
-std::optional<orvi::ChromatogramData> readDisplayedChromatogram(const QString& path) {
-    orvi::ChromatogramReadResult read = orvi::readChromatogramCurrentLayout(path);
-    if (!read) {
+bool readDisplayedChromatogram(const QString& path, orvi::ChromatogramData& into) {
+    const orvi::FileResult read = orvi::readChromatogramCurrentLayout(path, into);
+    if (!read)
         orvi::showError(read.error);
-        return std::nullopt;
-    }
-    return std::move(read.data);
+    return read.ok();
 }
 
 orvi::ChartSeries* setUpChromatogramChart(orvi::Chart& chart) {

@@ -22,9 +22,9 @@ class ChartSeries;
 QColor speciesQColor(std::uint32_t colour);
 std::uint32_t speciesColourValue(const QColor& colour);
 
-// A chromatogram of the project read for display. An unreadable file is reported in an error
-// box naming it, and gives nothing.
-std::optional<orvi::ChromatogramData> readDisplayedChromatogram(const QString& path);
+// A chromatogram of the project read for display into `into`, whose storage is reused. An
+// unreadable file is reported in an error box naming it, and gives false.
+bool readDisplayedChromatogram(const QString& path, orvi::ChromatogramData& into);
 
 // A chart for one chromatogram at a time: no title yet, "Time" along the bottom, "Signal" up the
 // left, no legend. Returns its reading series (a red fast line), to receive the chromatogram.

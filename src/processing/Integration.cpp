@@ -213,10 +213,9 @@ std::vector<int> IntegrationOrder(const Project& project) {
     return order;
 }
 
-void ShowStandardSpecies(Project& project, int standard, ChromatogramPoints points) {
+void ShowStandardSpecies(Project& project, int standard, ChromatogramPoints points, bool rising) {
     if (project.SpeciesCount <= 0 || points.empty())
         return;
-    const bool rising = RisesInTime(points);
     struct Range {
         int s = 0;
         int f = 0;

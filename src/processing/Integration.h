@@ -73,8 +73,10 @@ StandardIntegration IntegrateStandardSpecies(Project& project, int standard, int
 
 // A standard has just been displayed: every started species takes its start signal from it,
 // every complete one its finish signal too, and is integrated between the points at its times.
-// The point indexes stay those of the standard the points were placed on.
-void ShowStandardSpecies(Project& project, int standard, ChromatogramPoints points);
+// The point indexes stay those of the standard the points were placed on. risesInTime: as
+// RisesInTime(points) says, known to the reader of the file.
+void ShowStandardSpecies(Project& project, int standard, ChromatogramPoints points,
+                         bool risesInTime);
 
 // Complete species read from a project file are placed on the displayed standard: indexes and
 // signals at their times, then integrated in species order.

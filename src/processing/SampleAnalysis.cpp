@@ -46,13 +46,12 @@ SampleSpeciesAnalysis AnalyseSampleSpecies(const TSpeciesRec& species, Chromatog
     return analyseSpecies(species, points, RisesInTime(points));
 }
 
-std::vector<SampleSpeciesAnalysis> AnalyseSample(Project& project, int s,
-                                                 ChromatogramPoints points) {
+std::vector<SampleSpeciesAnalysis> AnalyseSample(Project& project, int s, ChromatogramPoints points,
+                                                 bool rising) {
     std::vector<SampleSpeciesAnalysis> analysed;
     if (points.empty())
         return analysed;
     auto& results = project.Samples.at(static_cast<std::size_t>(s)).Results;
-    const bool rising = RisesInTime(points);
     for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
         const TSpeciesRec& species = project.Species[k];
         if (!species.Complete || !species.Included)

@@ -24,6 +24,7 @@ SampleSpeciesAnalysis AnalyseSampleSpecies(const TSpeciesRec& species, Chromatog
 
 // Analyses sample s, whose chromatogram is `points`: every complete, included species in
 // species order, each stored in the sample's result entry. Returns the analysed species in the
-// order of the results table; nothing when the chromatogram has no point.
-std::vector<SampleSpeciesAnalysis> AnalyseSample(Project& project, int s,
-                                                 ChromatogramPoints points);
+// order of the results table; nothing when the chromatogram has no point. risesInTime: as
+// RisesInTime(points) says, known to the reader of the file.
+std::vector<SampleSpeciesAnalysis> AnalyseSample(Project& project, int s, ChromatogramPoints points,
+                                                 bool risesInTime);

@@ -229,12 +229,12 @@ void StandardsTab::s_SampleListSelectCell(int row) {
     ShowStandard(s_SampleList->cell(0, row), row);
 }
 
-void StandardsTab::showDisplayedChromatogram(const orvi::ChromatogramData& data) {
-    s_Graph->setTitle(data.title);
-    fillSeries(*s_Reading, data.points);
-    points_ = data.points;
-    pointsRise_ = RisesInTime(points_);
-    labels_.show(data);
+void StandardsTab::showReadChromatogram() {
+    s_Graph->setTitle(read_.title);
+    fillSeries(*s_Reading, read_.points);
+    points_.swap(read_.points);
+    pointsRise_ = read_.risesInTime;
+    labels_.show(read_);
     s_Graph->replot();
 }
 
@@ -242,8 +242,7 @@ bool StandardsTab::ShowStandard(const QString& file, int index) {
     Project& project = main_.project();
     if (index != -1 && index == project.CurrentStandard)
         return true;
-    const auto data = readDisplayedChromatogram(StandardsFolder(project) + file);
-    if (!data)
+    if (!readDisplayedChromatogram(StandardsFolder(project) + file, read_))
         return false;
     if (index == -1) {
         TStandardRec& standard =
@@ -255,10 +254,10 @@ bool StandardsTab::ShowStandard(const QString& file, int index) {
         project.CurrentStandard = index;
     }
     s_EdConcentration->clear();
-    showDisplayedChromatogram(*data);
+    showReadChromatogram();
     setStandardControlsEnabled(true);
     if (project.SpeciesCount > 0) {
-        ShowStandardSpecies(project, project.CurrentStandard, points_);
+        ShowStandardSpecies(project, project.CurrentStandard, points_, pointsRise_);
         for (int k = 0; k < static_cast<int>(speciesSeries_.size()); ++k)
             fillSpeciesRow(k, false);
     }
@@ -269,12 +268,12 @@ bool StandardsTab::IntegrateStandard(int index) {
     Project& project = main_.project();
     if (index < 0 || index >= project.StandardCount)
         return false;
-    const auto data = readDisplayedChromatogram(
-        StandardsFolder(project) + project.Standards[static_cast<std::size_t>(index)].FileName);
-    if (!data)
+    if (!readDisplayedChromatogram(StandardsFolder(project) +
+                                       project.Standards[static_cast<std::size_t>(index)].FileName,
+                                   read_))
         return false;
     project.CurrentStandard = index;
-    ShowStandardSpecies(project, index, data->points);
+    ShowStandardSpecies(project, index, read_.points, read_.risesInTime);
     return true;
 }
 
@@ -672,11 +671,11 @@ void StandardsTab::ProjectLoaded() {
     if (project.CurrentStandard < 0 || project.CurrentStandard >= project.StandardCount)
         return;
     // The species were placed on this standard and integrated when the project was read.
-    const auto data = readDisplayedChromatogram(
-        StandardsFolder(project) +
-        project.Standards[static_cast<std::size_t>(project.CurrentStandard)].FileName);
-    if (data)
-        showDisplayedChromatogram(*data);
+    if (readDisplayedChromatogram(
+            StandardsFolder(project) +
+                project.Standards[static_cast<std::size_t>(project.CurrentStandard)].FileName,
+            read_))
+        showReadChromatogram();
     setStandardControlsEnabled(true);
     selectListRow(*s_SampleList, project.CurrentStandard);
     for (int k = 0; k < project.SpeciesCount; ++k) {

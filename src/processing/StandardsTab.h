@@ -109,7 +109,8 @@ private:
     void fillResultColumns(int k, double firstTime, double lastTime);
     void addSpeciesSeries(int k);
     void showSpeciesPoints(int k);
-    void showDisplayedChromatogram(const orvi::ChromatogramData& data);
+    // Shows what was last read into read_, which takes the storage of the points shown before.
+    void showReadChromatogram();
     void speciesChanged();
     // A standard is displayed (its results are those the table shows)...
     bool displaysStandard() const;
@@ -117,6 +118,7 @@ private:
     bool hasDisplayedStandard() const;
 
     MethodLabelSet labels_;
+    orvi::ChromatogramData read_; // the chromatogram last read
     std::vector<orvi::ChromatogramPoint> points_;
     bool pointsRise_ = true; // points_ never fall in time: searches may bisect
     std::vector<orvi::ChartSeries*> speciesSeries_; // entry k draws species k

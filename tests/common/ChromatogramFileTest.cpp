@@ -307,6 +307,39 @@ TEST(ChromatogramFile, shortFilesGiveOnlyThePointsTheyHold) {
     }
 }
 
+TEST(ChromatogramFile, readingIntoARecordReplacesEverythingAndSaysWhetherTimesRise) {
+    TempFolder dir;
+    const auto rising = ramp(30);
+    auto falling = ramp(5);
+    // 0, 0.25, 0.5, 0.5, 0.25: equal times do not fall, the clock set back at the end does.
+    falling[3].x = 0.5;
+    falling[4].x = 0.25;
+    const QString first = dir.put("a.sgf", header("version109", "A", "m") + slotsOf(rising, 28801));
+    const QString second =
+        dir.put("b.sgf", header("version108", "B", "n") + slotsOf(falling, 14401));
+    const QString bad = dir.put("bad.sgf", "\x0Avers");
+
+    ChromatogramData data;
+    ASSERT_TRUE(readChromatogramCurrentLayout(first, data));
+    EXPECT_EQ(data.title, "A");
+    EXPECT_EQ(data.points, rising);
+    EXPECT_TRUE(data.risesInTime);
+    EXPECT_TRUE(data.complete);
+
+    ASSERT_TRUE(readChromatogramCurrentLayout(second, data));
+    EXPECT_EQ(data.title, "B");
+    EXPECT_EQ(data.tag, "version108");
+    EXPECT_EQ(data.points, falling) << "only the second file's points";
+    EXPECT_FALSE(data.risesInTime);
+
+    const FileResult failed = readChromatogramCurrentLayout(bad, data);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(failed.error.contains(bad));
+    EXPECT_TRUE(data.points.empty());
+    EXPECT_EQ(data.title, "");
+    EXPECT_FALSE(data.settings.has_value());
+}
+
 TEST(ChromatogramFile, filesThatAreNotChromatogramsAreErrorsNamingTheFile) {
     struct Case {
         const char* name;

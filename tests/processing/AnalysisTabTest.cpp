@@ -51,6 +51,19 @@ TEST_F(AnalysisTabTest, SamplesAreReadOffTheCalibrationLines) {
     EXPECT_EQ(analysis->a_Graph->series(2)->colour(), QColor(255, 0, 0));
 }
 
+TEST_F(AnalysisTabTest, ARenamedOrMovedSpeciesShowsInTheResultsOfTheNextSample) {
+    addSamples({graph("U4.sgf", 4), graph("U5.sgf", 5)});
+    showPage(main->TabSamples);
+    showPage(main->TabStandards);
+    typeIntoCell(StandardsTab::ColName, 1, "AsIII");
+    dragPoint(0, 0, PeakAStart - 1); // peak A now from 1.75 min
+    showPage(main->TabSamples);
+    analysis->a_SampleList->setCurrentCell(0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(resultRow(1).mid(0, 3), (QStringList{"AsIII", "1.750", "3.000"}));
+    EXPECT_EQ(resultRow(2).mid(0, 3), (QStringList{"1", "5.000", "6.000"}));
+}
+
 TEST_F(AnalysisTabTest, WithFewerThanTwoStandardsSamplesUseTheLastFittedLines) {
     addSamples({graph("U4.sgf", 4)});
     showPage(main->TabSamples);

@@ -180,7 +180,7 @@ TEST(ShowStandardSpecies, ALenderIsIntegratedBeforeTheSpeciesBorrowingFromIt) {
     auto second = first;
     for (auto& point : second)
         point.y *= 2;
-    ShowStandardSpecies(project, 1, second);
+    ShowStandardSpecies(project, 1, second, true);
     EXPECT_DOUBLE_EQ(project.Standards[1].Results[1].Baseline, 24);
     EXPECT_DOUBLE_EQ(project.Standards[1].Results[0].Baseline, 24);
     // Signals 4, 16, 8 over 24: (28 - 3 x 24) x 0.25.

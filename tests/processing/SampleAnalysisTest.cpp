@@ -100,7 +100,7 @@ TEST(AnalyseSample, OnlyCompleteIncludedSpeciesInSpeciesOrder) {
     project.SpeciesCount = 3;
 
     const auto points = evenlySpaced({0, 10, 40, 84, 40, 30, 0});
-    const auto rows = AnalyseSample(project, 0, points);
+    const auto rows = AnalyseSample(project, 0, points, true);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Species, 0);
     EXPECT_EQ(rows[1].Species, 2);
@@ -108,7 +108,7 @@ TEST(AnalyseSample, OnlyCompleteIncludedSpeciesInSpeciesOrder) {
     EXPECT_DOUBLE_EQ(project.Samples[0].Results[2].Concentration, (64 - 1) / 2.0);
     EXPECT_EQ(project.Samples[0].Results[1].PeakArea, 0) << "unticked species untouched";
 
-    EXPECT_TRUE(AnalyseSample(project, 0, {}).empty()) << "empty chromatogram";
+    EXPECT_TRUE(AnalyseSample(project, 0, {}, true).empty()) << "empty chromatogram";
 }
 
 } // namespace
