@@ -29,6 +29,7 @@ TEST(PyrolysisStages, rampRatesSoakTimesAndSetPoints) {
         {"decimal set point: 412.5 x 12", {"452.5", "5", "0"}, 40, 452.5f, 4950, true, 0},
         {"a half rounds to even: 0.5 x 1", {"40.5", "60", "1"}, 40, 40.5f, 0, false, 60},
         {"one and a half rounds to 2", {"41.5", "60", "1"}, 40, 41.5f, 2, true, 60},
+        {"below zero is held at zero", {"-20", "60", "1"}, 0, 0, 0, false, 60},
     };
     for (const Case& c : cases) {
         const auto p = stageProgram(c.row, c.previous, 600);

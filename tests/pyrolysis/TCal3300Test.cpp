@@ -245,6 +245,10 @@ TEST(Cal3300Settings, settersHoldTheirRanges) {
     EXPECT_EQ(cal.EditSetPoint, 475.0f);
     cal.SetSetPoint(-3.0f);
     EXPECT_EQ(cal.SetPoint(), 0.0f);
+    cal.SetPoint1Max = -5.0f; // a maximum from a settings file gone wrong
+    cal.SetSetPoint(100.0f);
+    EXPECT_EQ(cal.SetPoint(), 0.0f);
+    cal.SetPoint1Max = 475.0f;
 
     struct Case {
         int given;

@@ -62,7 +62,7 @@ std::optional<StageProgram> stageProgram(const StageRow& row, double previous,
         !toWhole(row.holdMinutes, hold) || ramp == 0)
         return std::nullopt;
     StageProgram p;
-    p.setPoint = std::clamp(float(temperature), 0.0f, float(maxTemperature));
+    p.setPoint = std::max(0.0f, std::min(float(temperature), float(maxTemperature)));
     const std::int64_t rate = roundHalfEven((double(p.setPoint) - previous) * (60 / ramp));
     p.rampRate = std::min(int(quint16(rate)), TCal3300::kMaxRampRate);
     p.rampOn = p.rampRate > 0;

@@ -138,7 +138,8 @@ void TCal3300::SetSoakTime(int seconds) {
 void TCal3300::SetSetPoint(float degrees) {
     if (degrees == setPoint_)
         return;
-    setPoint_ = std::clamp(degrees, 0.0f, SetPoint1Max);
+    // A maximum below zero (a settings file gone wrong) holds the set point at zero.
+    setPoint_ = std::max(0.0f, std::min(degrees, SetPoint1Max));
     EditSetPoint = setPoint_;
 }
 
