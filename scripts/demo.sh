@@ -71,7 +71,8 @@ and Reopen Project to see standards, calibration lines and samples.
 PyroORVI runs in $pyro_folder against a second simulated detector and the furnace
 controller: the front panel in the method window shows the furnace going to 40 degrees. New,
 then Start runs "150, 1, 1" and "300, 1, 2" (temperature, ramp and hold minutes) while the
-chromatogram records; the furnace cools back afterwards. Tools > Tune Pyrolysis tunes the
+chromatogram records (Window > Tile keeps the front panel in view); the furnace cools back
+afterwards. Tools > Tune Pyrolysis tunes the
 controller at a temperature you enter.
 Close the programs or press Ctrl+C to stop.
 TEXT
