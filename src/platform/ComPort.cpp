@@ -252,6 +252,8 @@ void ComPort::Impl::readAvailable() {
         markFarEndGone(); // 0 or an error: the far end has hung up or the device is gone
         break;
     }
+    if (input.size() > before && q->onBytesArrived)
+        q->onBytesArrived(input.mid(before));
     if (input.size() > before && q->onTriggerAvail)
         q->onTriggerAvail(int(input.size()));
 }

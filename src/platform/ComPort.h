@@ -96,6 +96,8 @@ public:
     std::function<void(int count)> onTriggerAvail;
     std::function<void(int handle)> onTriggerModemStatus;
     std::function<void(int handle, int ticks)> onTriggerTimer;
+    // Each chunk as it arrives, before any wait takes it; for owners that keep a copy.
+    std::function<void(const QByteArray& bytes)> onBytesArrived;
 
     // The device a COM number names, and every number 1..256 whose device exists.
     static QString devicePath(int comNumber);

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "ComPort.h"
+#include "SamplerMessages.h"
+#include "SamplerTypes.h"
+
+#include <QObject>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+// The autosampler driver. Every operation writes its commands, waits for the answers while the
+// event loop runs, retries moves as the model's dialogue allows, and reports through
+// OnSamplerAction and OnSamplerError; a failure also shows the driver's error message, and the
+// operation goes on once the user has closed it. Device failures never throw; faults of the port
+// itself (a port that does not exist or is in use when the first command opens it) do.
+//
+// The 63.140 dialogue is built in; the other models' dialogues are not, and their operations do
+// nothing yet apart from the line settings and the shared-line rules.
+class TASampler : public QObject {
+    Q_OBJECT
+public:
+    explicit TASampler(QObject* parent = nullptr);
+    ~TASampler() override;
+
+    // --- published properties -------------------------------------------------------------
+    // The port the driver writes to: its own, or in slave mode the shared one.
+    orvi::ComPort* SlaveComPort() const { return port_; }
+    // Sharing a port switches slave mode on (63.110 and 63.120 only); nullptr switches it off.
+    void SetSlaveComPort(orvi::ComPort* port);
+    bool Slave() const { return slave_; }
+    // On: share the first serial port among the owner's (parent's) other children.
+    void SetSlave(bool on);
+    TSamplerTypes SamplerType() const { return type_; }
+    // Reprograms the line and the default probe depth for the model.
+    void SetSamplerType(TSamplerTypes type);
+    int ComNumber() const { return port_->comNumber(); }
+    // Passed to the port at once; an open port is closed and reopens on the new number with
+    // the next command.
+    void SetComNumber(int number);
+    bool RaiseProbeCheck = false;
+    int Tag = 0; // shown in the error messages: "#<Tag> Autosampler Error: ..."
+    TSamplerActionEvent OnSamplerAction;
+    TSamplerActionEvent OnSamplerError;
+    // Asked for a port number when a command must open the port while ComNumber is 0; none
+    // refuses the opening. Unset, the opening fails as for a port that does not exist.
+    std::function<std::optional<int>()> OnSelectPort;
+
+    // --- public state ---------------------------------------------------------------------
+    // Entry 0 the probe depth, entries 1..n the positions in the device's terms.
+    QStringList Positions;
+    QString ProbeDepth;
+    bool UseRacks = false;
+    // Tubes in racks 0..4 (rack 0 holds the standards); 0 to 999 each.
+    int RackSize0 = 0;
+    int RackSize1 = 0;
+    int RackSize2 = 0;
+    int RackSize3 = 0;
+    int RackSize4 = 0;
+    int ProbeSpeed = 0; // 0 Fast, 1 Medium, 2 Slow, 3 Septum; sent by no command
+    QString ExpectedReplies;
+    int CurrentPosition = 0;
+    int RetryCount = 0;
+    bool ProbeIsUp = false;
+    bool ProbeIsDown = false;
+    bool IsHomed = false;
+    bool AtPosition = false;
+    bool LastMoveOk = false;
+    QString CurrentTray;
+    int StandardCount = 10;
+    // 63.140: relay a is on while the probe stands in the wash station.
+    bool WashRelay = false;
+    bool DilutorEnabled = false;
+    // Every received character but carriage return goes to ReceiveBuffer while set.
+    bool CaptureReplies = false;
+    QString ReceiveBuffer;
+
+    // --- operations -----------------------------------------------------------------------
+    void Initialise();
+    void GoHome();
+    bool RaiseProbe(const QString& Target = QStringLiteral("0"));
+    void LowerProbe(const QString& Depth);
+    bool SetValveInner();
+    bool SetValveOuter();
+    // Moves to Positions[Index] and lowers the probe; an index outside 1 .. size-1 does nothing.
+    void MoveToPosition(int Index);
+    // Moves without lowering and without retries; true on arrival.
+    bool MoveTo(int Index);
+    void GoToWash();
+    void BuildPositionTable(int Rack0, int Rack1, int Rack2, int Rack3, int Rack4);
+    void SetMaterial(const QString& Text);
+    void SetRack(int Rack, int Count);
+    void WriteRelay(char Relay, int State);
+
+    // Whether the wash relay a was last switched on by the driver.
+    bool WashRelayOn() const { return washRelayOn_; }
+
+protected:
+    virtual void DoSamplerAction(TSamplerActions action, bool success, int position);
+    virtual void DoSamplerError(TSamplerActions action, bool success, int position);
+
+private:
+    enum class MoveKind { Home, Wash, Position };
+
+    // Transport.
+    void SendCommand(const QByteArray& text);
+    // 1-based number of the alternative that arrived, 0 on time-out or a closed port.
+    int WaitForReply(const QByteArray& alternatives, int ticks);
+    bool WaitForText(const QByteArray& text, int ticks);
+    // Sends one 63.140 command and waits for its answer; true on "OK". A write to a line that
+    // has gone counts as unanswered.
+    bool Exchange(const QByteArray& command, int ticks);
+    void ReleaseLine();
+    void OpenPort();
+
+    // Reporting.
+    void ReportOk(TSamplerActions action, int position);
+    void ReportFailed(TSamplerActions action, bool success, int position,
+                      orvi::autosampler::SamplerText step);
+
+    bool WaitForMove(MoveKind kind, int ticks);
+    void UseOwnPort();
+    void ApplyLineSettings();
+    void Captured(const QByteArray& bytes);
+
+    std::unique_ptr<orvi::ComPort> ownPort_;
+    orvi::ComPort* port_ = nullptr;
+    bool slave_ = false;
+    TSamplerTypes type_ = st63110;
+    bool washRelayOn_ = false;
+};
