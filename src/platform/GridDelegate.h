@@ -13,6 +13,8 @@ public:
     // Item data roles holding a cell's shading.
     static constexpr int ShadeFromRole = Qt::UserRole + 1;
     static constexpr int ShadeToRole = Qt::UserRole + 2;
+    // The index of the image a cell shows.
+    static constexpr int ImageRole = Qt::UserRole + 3;
 
     explicit GridDelegate(StringGrid& grid);
 

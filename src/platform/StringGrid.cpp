@@ -1,5 +1,6 @@
 #include "StringGrid.h"
 
+#include "GridCellStream.h"
 #include "GridDelegate.h"
 
 #include <QHeaderView>
@@ -102,6 +103,57 @@ void StringGrid::clearCellShade(int col, int row) {
         it->setData(GridDelegate::ShadeFromRole, QVariant());
         it->setData(GridDelegate::ShadeToRole, QVariant());
     }
+}
+
+void StringGrid::setCellImage(int col, int row, int index) {
+    QTableWidgetItem* it = itemAt(col, row);
+    it->setData(GridDelegate::ImageRole, index);
+    it->setData(Qt::DecorationRole, images_.value(index));
+}
+
+void StringGrid::removeCellImage(int col, int row) {
+    if (QTableWidgetItem* it = item(row, col)) {
+        it->setData(GridDelegate::ImageRole, QVariant());
+        it->setData(Qt::DecorationRole, QVariant());
+    }
+}
+
+int StringGrid::cellImage(int col, int row) const {
+    const QTableWidgetItem* it = item(row, col);
+    const QVariant index = it ? it->data(GridDelegate::ImageRole) : QVariant();
+    return index.isValid() ? index.toInt() : -1;
+}
+
+GridCells StringGrid::contents() const {
+    GridCells cells(columnCount(), rowCount());
+    for (int col = 0; col < columnCount(); ++col)
+        cells.colWidths[col] = columnWidth(col);
+    for (int row = 0; row < rowCount(); ++row) {
+        cells.rowHeights[row] = rowHeight(row);
+        for (int col = 0; col < columnCount(); ++col) {
+            cells.setCell(col, row, cell(col, row));
+            if (const int image = cellImage(col, row); image >= 0)
+                cells.images.insert({col, row}, image);
+        }
+    }
+    return cells;
+}
+
+void StringGrid::setContents(const GridCells& cells) {
+    clearContents();
+    setColumnCount(cells.colCount);
+    setRowCount(cells.rowCount);
+    for (int col = 0; col < cells.colCount; ++col)
+        setColumnWidth(col, cells.colWidths.value(col, columnWidth(col)));
+    for (int row = 0; row < cells.rowCount; ++row) {
+        setRowHeight(row, cells.rowHeights.value(row, rowHeight(row)));
+        for (int col = 0; col < cells.colCount; ++col) {
+            if (const QString text = cells.cell(col, row); !text.isEmpty())
+                setCell(col, row, text);
+        }
+    }
+    for (auto it = cells.images.constBegin(); it != cells.images.constEnd(); ++it)
+        setCellImage(it.key().first, it.key().second, it.value());
 }
 
 void StringGrid::setColumnEditor(int col, CellEditor editor, const QStringList& items) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QIcon>
 #include <QStringList>
 #include <QTableWidget>
 #include <functional>
@@ -9,6 +10,7 @@
 namespace orvi {
 
 class GridDelegate;
+struct GridCells;
 
 // How a cell is edited. Whole numbers take digits only (no sign); floating-point numbers take the
 // user's locale decimal separator and no thousands separators.
@@ -43,6 +45,18 @@ public:
     // A horizontal gradient behind the cell's text; from == to for a plain colour.
     void setCellShade(int col, int row, const QColor& from, const QColor& to);
     void clearCellShade(int col, int row);
+
+    // Images shown at the left of a cell's text, by index into the grid's image list. An index
+    // without an image in the list is kept (and saved) but shows nothing.
+    void setImageList(const QHash<int, QIcon>& images) { images_ = images; }
+    void setCellImage(int col, int row, int index);
+    void removeCellImage(int col, int row);
+    int cellImage(int col, int row) const; // -1: none
+
+    // Every cell text and image with the column widths and row heights, and back; setting
+    // resizes the grid to the contents.
+    GridCells contents() const;
+    void setContents(const GridCells& cells);
 
     // The editor of a column, or of one cell (which wins over its column). A drop-down list
     // offers items (refreshed through OnGetEditorItems each time it opens) and takes no free text.
@@ -95,6 +109,7 @@ private:
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     bool editable_ = true;
+    QHash<int, QIcon> images_;
     QHash<int, EditorSpec> columnEditors_;
     QHash<QPair<int, int>, EditorSpec> cellEditors_; // key (col, row)
 };
