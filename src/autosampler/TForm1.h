@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ASampler.h"
+#include "CustomUtils.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QToolBar;
+class QToolButton;
+namespace orvi {
+class StringGrid;
+}
+
+// The main window of the autosampler program: the sequence grid, a log box and the status bar,
+// owner of the autosampler driver and of the sequence file.
+//
+// Start-up, the autosampler's set-up and initialisation and closing are in TForm1.cpp; the
+// grid, its rules, the row commands and the sequence files in TForm1Sequence.cpp.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // programFolder: where "_config.ini" and the "Methods", "Relay Setting" and "Sequences"
+    // folders are; empty takes the folder of the executable.
+    explicit TForm1(QWidget* parent = nullptr, const QString& programFolder = {});
+    ~TForm1() override;
+
+    // --- controls -------------------------------------------------------------------------
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* btnSettings = nullptr;
+    QToolButton* btnOpen = nullptr;
+    QToolButton* btnNew = nullptr;
+    QToolButton* btnSaveAs = nullptr;
+    QToolButton* btnStart = nullptr;
+    QToolButton* btnStop = nullptr;
+    QToolButton* btnRunSingle = nullptr;
+    QToolButton* btnStartFrom = nullptr;
+    QToolButton* btnPrint = nullptr;
+    QToolButton* btnExit = nullptr;
+    QToolButton* btnCopyRow = nullptr;
+    QToolButton* btnPasteRow = nullptr;
+    QToolButton* btnInsertRow = nullptr;
+    QToolButton* btnDeleteRow = nullptr;
+    QCheckBox* cbxCapture = nullptr;
+    QLineEdit* ebxProject = nullptr;
+    QToolButton* btnClear = nullptr;
+    orvi::StringGrid* grdSequence = nullptr;
+    QListWidget* lbxLog = nullptr;
+    QLabel* pnlCaption = nullptr; // "Status"
+    QLabel* pnlStatus = nullptr;  // messages
+    QLabel* pnlSpare = nullptr;
+    QTimer InitialiseTimer;
+    TASampler ASampler1;
+
+    // --- state ----------------------------------------------------------------------------
+    QString programFolder;
+    QString MethodsFolder;
+    QString RelayFolder;
+    Utils utils;
+    bool SamplerReady = false;
+    bool SamplerFailed = false;
+    bool StopRequested = false;
+    quint16 CurrentRow = 1;
+    quint16 SelectedRow = 1;
+    int TotalPositions = 0;
+    QString DefaultRelayFile;
+    QString RowRelayFile;
+    // The file the sequence was last opened from or saved to; empty for a new sequence.
+    QString SequenceFileName;
+    QStringList CopyBuffer; // columns 2..10 of the copied row, cut to their lengths
+
+    // --- autosampler (TForm1.cpp) ---------------------------------------------------------
+    void InitialiseSampler();
+    // Reads "_config.ini" and hands it to the driver; false when nothing usable was read (the
+    // set-up dialog was shown instead, a value was damaged, or the model is wrong).
+    bool ReadSettings();
+    void btnSettingsClick();
+    void ASampler1SamplerError(QObject* Sender, TSamplerActions SamplerActions, bool Success,
+                               int Position);
+    void SetStatus(const QString& text);
+    QString statusText() const;
+    // The checks before a run from Row; each refusal shows its status text. A run may not start
+    // while the autosampler is not ready or has reported a failure.
+    bool CanStart(int Row);
+
+    // --- sequence grid and files (TForm1Sequence.cpp) ------------------------------------
+    void WriteHeaders();
+    void Renumber();
+    bool TableIsValid();
+    bool RowAboveIsComplete(int Row);
+    void SetRowStatus(int Row, int Image);
+    int currentGridRow() const;
+    void btnNewClick();
+    void btnOpenClick();
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    SaveOutcome btnSaveAsClick();
+    // Saves the grid to path; a failure is shown and the grid and remembered name are kept.
+    bool SaveSequence(const QString& path);
+    // Loads the grid from path; a damaged or foreign file is refused whole with a message.
+    bool LoadSequence(const QString& path);
+    void btnCopyRowClick();
+    void btnPasteRowClick();
+    void btnInsertRowClick();
+    void btnDeleteRowClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createToolBar();
+    void createGrid();
+    QStringList editorItems(int col) const;
+};
