@@ -192,7 +192,7 @@ void TMainForm::reportRunSilence(double runMinutes) {
         return;
     const QString warning =
         orvi::runSilenceWarning(orvi::longestSilence(runWindow->points(), runMinutes),
-                                TAuralisInstNonVisTwo::SilenceLimitMs / 60000.0);
+                                TAuralisInstNonVisTwo::SilenceLimitMs() / 60000.0);
     lblRunWarning->setText(warning);
     if (!warning.isEmpty())
         orvi::showWarning(warning);

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 
+#include <algorithm>
 #include <climits>
 
 using namespace orvi::detector;
@@ -13,6 +14,8 @@ constexpr int kDefaultWarmUpMs = 60000;
 constexpr int kLineDropTicks = 18;
 // How often the silence watch looks; a loss shows at most this much after the limit.
 constexpr int kSilenceCheckMs = 250;
+constexpr double kSilenceMs = 3000;
+constexpr double kSilenceFloorRealMs = 1000;
 } // namespace
 
 TAuralisInstNonVisTwo::TAuralisInstNonVisTwo(QObject* parent) : QObject(parent) {
@@ -86,6 +89,10 @@ void TAuralisInstNonVisTwo::DoSignalLost(bool Lost) {
         OnSignalLost(this, Lost);
 }
 
+double TAuralisInstNonVisTwo::SilenceLimitMs() {
+    return std::max(kSilenceMs, kSilenceFloorRealMs * orvi::Clock::timeScale());
+}
+
 void TAuralisInstNonVisTwo::SilenceWatchTimer() {
     // A closed line is no silence, and a command wait takes the stream for itself: the count
     // starts again after either.
@@ -93,7 +100,7 @@ void TAuralisInstNonVisTwo::SilenceWatchTimer() {
         sinceReading_.restart();
         return;
     }
-    if (signalLost_ || sinceReading_.elapsed() < orvi::Clock::scaledMs(SilenceLimitMs))
+    if (signalLost_ || sinceReading_.elapsed() < orvi::Clock::scaledMs(SilenceLimitMs()))
         return;
     signalLost_ = true;
     DoSignalLost(true);

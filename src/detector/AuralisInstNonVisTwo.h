@@ -47,11 +47,13 @@ public:
     std::function<void(QObject* Sender)> OnWarmUp;
     TADActionEvent OnADAction;
     TADActionEvent OnADError;
-    // The detector streams readings all the time it is on. None for SilenceLimitMs while the
+    // The detector streams readings all the time it is on. None for SilenceLimitMs() while the
     // line is open means it has stopped talking without hanging up (firmware stuck, cable
     // still in): raised with Lost true then, and with Lost false at the next reading.
     TSignalLostEvent OnSignalLost;
-    static constexpr int SilenceLimitMs = 3000;
+    // 3000 ms of the detector's time. At a raised time scale it never shrinks below one second
+    // of real time: shorter pauses of a busy computer are no silent detector.
+    static double SilenceLimitMs();
     bool SignalLost() const { return signalLost_; }
 
     // Operations. Each returns when its wait has ended. Opening the port may throw

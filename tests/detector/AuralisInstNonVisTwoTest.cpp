@@ -381,6 +381,11 @@ TEST(DetectorLineWatch, withoutReset_lineChangesRaiseNothing) {
     EXPECT_TRUE(h.actions.empty());
 }
 
+// Records the simulator streams at four a second over a little more than the silence limit.
+int limitRecords() {
+    return int(TAuralisInstNonVisTwo::SilenceLimitMs() / 250.0) + 4;
+}
+
 // A detector that stops talking while its line stays up (firmware stuck, cable still in).
 TEST(DetectorSilenceWatch, noReadingsWhileOpen_reportedOnceThenClearedByTheNextReading) {
     DetectorHarness h;
@@ -389,7 +394,7 @@ TEST(DetectorSilenceWatch, noReadingsWhileOpen_reportedOnceThenClearedByTheNextR
     h.connect();
     h.sim->setReadingsPerSecond(4);
     // Readings for longer than the limit: nothing to report.
-    ASSERT_TRUE(DetectorHarness::waitFor([&] { return h.sim->recordsSent() >= 20; }));
+    ASSERT_TRUE(DetectorHarness::waitFor([&] { return h.sim->recordsSent() >= limitRecords(); }));
     EXPECT_TRUE(lost.empty());
 
     h.sim->setResponding(false);
@@ -406,18 +411,29 @@ TEST(DetectorSilenceWatch, noReadingsWhileOpen_reportedOnceThenClearedByTheNextR
     EXPECT_FALSE(h.detector.SignalLost());
 }
 
+TEST(DetectorSilenceWatch, limitIsThreeSecondsOfTheDetectorsTimeAndAtLeastOneRealSecond) {
+    const struct {
+        double scale, limitMs;
+    } cases[] = {{1.0, 3000.0}, {3.0, 3000.0}, {5.0, 5000.0}, {30.0, 30000.0}};
+    for (const auto& c : cases) {
+        orvi::Clock::setTimeScale(c.scale);
+        EXPECT_EQ(TAuralisInstNonVisTwo::SilenceLimitMs(), c.limitMs) << c.scale;
+    }
+}
+
 TEST(DetectorSilenceWatch, closedLine_isNoSilence) {
     DetectorHarness h;
     std::vector<bool> lost;
     h.detector.OnSignalLost = [&](QObject*, bool l) { lost.push_back(l); };
     h.sim->setReadingsPerSecond(4);
-    // Five seconds of the detector's time with nobody listening.
-    ASSERT_TRUE(DetectorHarness::waitFor([&] { return h.sim->recordsSent() >= 20; }));
+    // Longer than the limit with nobody listening.
+    ASSERT_TRUE(DetectorHarness::waitFor([&] { return h.sim->recordsSent() >= limitRecords(); }));
     EXPECT_TRUE(lost.empty());
     // Opened: the count starts there, and readings keep it quiet.
     h.connect();
     const int sent = h.sim->recordsSent();
-    ASSERT_TRUE(DetectorHarness::waitFor([&] { return h.sim->recordsSent() >= sent + 20; }));
+    ASSERT_TRUE(
+        DetectorHarness::waitFor([&] { return h.sim->recordsSent() >= sent + limitRecords(); }));
     EXPECT_TRUE(lost.empty());
 }
 
