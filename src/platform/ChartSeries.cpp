@@ -54,6 +54,8 @@ public:
         mPreallocIteration = 0;
         mData.resize(static_cast<qsizetype>(count));
     }
+    // The points after resizeTo, from position 0, for writing every one of them.
+    QCPGraphData* writable() { return mData.data(); }
     void insertAt(int position, const QCPGraphData& point) {
         mData.insert(mPreallocSize + position, point);
     }
@@ -259,14 +261,13 @@ int ChartSeries::add(double x, double y, const QString& label) {
 }
 
 void ChartSeries::PointWriter::operator()(std::size_t index, double x, double y) const {
-    QCPGraphData& point = data_.at(static_cast<int>(index));
-    point.key = x;
-    point.value = y;
+    points_[index].key = x;
+    points_[index].value = y;
 }
 
 ChartSeries::PointWriter ChartSeries::beginRefill(std::size_t count) {
     data_->resizeTo(count);
-    return PointWriter(*data_);
+    return PointWriter(data_->writable());
 }
 
 void ChartSeries::setPoints(std::vector<double> xs, std::vector<double> ys) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QCPGraph;
+class QCPGraphData;
 
 namespace orvi {
 
@@ -83,8 +84,9 @@ public:
 
     private:
         friend class ChartSeries;
-        explicit PointWriter(SeriesData& data) : data_(data) {}
-        SeriesData& data_;
+        explicit PointWriter(QCPGraphData* points) : points_(points) {}
+        // The container's storage, made its own once per refill rather than for every point.
+        QCPGraphData* points_;
     };
     // The same, with fill(put) calling put(i, x, y) once for every i below count. Refilling a
     // series with as many points or fewer reuses its storage.
