@@ -26,10 +26,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# One detector for each acquisition program (a line is one program's at a time) and the furnace
-# controller of the pyrolysis build.
+# One detector for each acquisition program (a line is one program's at a time), the furnace
+# controller of the pyrolysis build and the autosampler.
 "$build/sim/orvi-sim" --map "$ORVI_COMPORTS" --port detector=COM1 --port controller=COM2 \
-  --port detector=COM3 &
+  --port detector=COM3 --port autosampler=COM4 &
 pids+=($!)
 for _ in $(seq 100); do
   [ -s "$ORVI_COMPORTS" ] && break
@@ -39,6 +39,9 @@ echo "Port map $ORVI_COMPORTS:"
 cat "$ORVI_COMPORTS"
 
 "$build/sim/make-example-workspace" "$orvi_folder" 1
+# AutoORVI works beside its executable: in ORVI's folder it shares the methods and the graphs.
+"$build/sim/make-example-sequence" "$orvi_folder" 4
+cp "$build/src/programs/AutoORVI" "$orvi_folder/AutoORVI"
 if [ ! -d "$calc_folder/Projects/Arsenic example" ]; then
   "$build/sim/make-example-project" "$calc_folder"
 fi
@@ -60,6 +63,8 @@ pids+=($!)
 pids+=($!)
 (cd "$pyro_folder" && exec ./PyroORVI) &
 pids+=($!)
+(cd "$orvi_folder" && exec ./AutoORVI) &
+pids+=($!)
 
 cat <<TEXT
 
@@ -74,6 +79,9 @@ then Start runs "150, 1, 1" and "300, 1, 2" (temperature, ramp and hold minutes)
 chromatogram records (Window > Tile keeps the front panel in view); the furnace cools back
 afterwards. Tools > Tune Pyrolysis tunes the
 controller at a temperature you enter.
+AutoORVI runs beside ORVI against the simulated 63.140 autosampler: it initialises and homes
+the autosampler after a second (the simulator logs each command here). Open Sequence loads
+"Arsenic example": four standards and two samples; the settings button shows the racks.
 Close the programs or press Ctrl+C to stop.
 TEXT
-wait "${pids[1]}" "${pids[2]}" "${pids[3]}" || true
+wait "${pids[1]}" "${pids[2]}" "${pids[3]}" "${pids[4]}" || true

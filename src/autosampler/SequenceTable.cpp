@@ -14,6 +14,17 @@ const QList<int>& sequenceColumnWidths() {
     return widths;
 }
 
+GridCells newSequenceGrid() {
+    GridCells grid(kSequenceCols, kSequenceRows);
+    grid.colWidths = sequenceColumnWidths();
+    grid.rowHeights = QList<int>(kSequenceRows, kSequenceRowHeight);
+    for (int col = 0; col < kSequenceCols; ++col)
+        grid.setCell(col, 0, sequenceHeaders()[col]);
+    for (int row = 1; row < kSequenceRows; ++row)
+        grid.setCell(colNumber, row, QString::number(row));
+    return grid;
+}
+
 const QStringList& yesNoChoices() {
     static const QStringList choices{"", "No", "Yes"};
     return choices;

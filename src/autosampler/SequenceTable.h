@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GridCellStream.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,10 @@ inline constexpr int kImageFinished = 20; // also: passed the table check
 // Headers of columns 0..10 and their initial widths in pixels.
 const QStringList& sequenceHeaders();
 const QList<int>& sequenceColumnWidths();
+
+// A new sequence: 100 rows of 11 columns with the headers, the row numbers, the initial column
+// widths and rows of 20 pixels.
+GridCells newSequenceGrid();
 
 // Choices of the fixed drop-down lists: each starts with an empty entry.
 const QStringList& yesNoChoices();

@@ -53,6 +53,8 @@ TEST(SequenceWindow, startsWithItsCaptionToolbarGridAndStatusBar) {
         EXPECT_EQ(grid.columnWidth(col), widths[col]) << col;
     EXPECT_EQ(grid.rowHeight(5), 20);
     EXPECT_EQ(form.currentGridRow(), 1);
+    // The example sequences written outside the window start from the same grid.
+    EXPECT_EQ(grid.contents().cells, newSequenceGrid().cells);
     EXPECT_TRUE(form.InitialiseTimer.isSingleShot());
 }
 
