@@ -54,8 +54,22 @@ public:
         mPreallocIteration = 0;
         mData.resize(static_cast<qsizetype>(count));
     }
-    // The points after resizeTo, from position 0, for writing every one of them.
-    QCPGraphData* writable() { return mData.data(); }
+    void makeRoom(std::size_t count) { mData.reserve(static_cast<qsizetype>(count)); }
+    // Appends points after the last; false when an X lies below the one before it (or is NaN).
+    bool append(const double* xs, const double* ys, int count) {
+        const qsizetype first = mData.size();
+        mData.resize(first + count);
+        QCPGraphData* out = mData.data() + first;
+        double previous = first > mPreallocSize ? out[-1].key : -qInf();
+        bool ascending = true;
+        for (int i = 0; i < count; ++i) {
+            out[i].key = xs[i];
+            out[i].value = ys[i];
+            ascending &= xs[i] >= previous;
+            previous = xs[i];
+        }
+        return ascending;
+    }
     void insertAt(int position, const QCPGraphData& point) {
         mData.insert(mPreallocSize + position, point);
     }
@@ -260,28 +274,27 @@ int ChartSeries::add(double x, double y, const QString& label) {
     return index;
 }
 
-void ChartSeries::PointWriter::operator()(std::size_t index, double x, double y) const {
-    points_[index].key = x;
-    points_[index].value = y;
+void ChartSeries::PointWriter::flush() {
+    series_.appendRefill(xs_, ys_, used_);
+    used_ = 0;
 }
 
 ChartSeries::PointWriter ChartSeries::beginRefill(std::size_t count) {
-    data_->resizeTo(count);
-    return PointWriter(data_->writable());
+    data_->resizeTo(0);
+    data_->makeRoom(count);
+    refillAscending_ = true;
+    return PointWriter(*this);
 }
 
-void ChartSeries::setPoints(std::vector<double> xs, std::vector<double> ys) {
-    ys.resize(xs.size());
-    const PointWriter put = beginRefill(xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i)
-        put(i, xs[i], ys[i]);
-    pointsReplaced();
+void ChartSeries::appendRefill(const double* xs, const double* ys, int count) {
+    refillAscending_ &= data_->append(xs, ys, count);
 }
 
-void ChartSeries::pointsReplaced() {
+void ChartSeries::endRefill(PointWriter& put) {
+    put.flush();
     labels_.clear();
     order_.clear();
-    if (!data_->ascending()) {
+    if (!refillAscending_) {
         if (xOrdered_)
             std::stable_sort(data_->begin(), data_->end(), SeriesData::byKey);
         else
@@ -289,6 +302,14 @@ void ChartSeries::pointsReplaced() {
     }
     extentValid_ = false;
     changed();
+}
+
+void ChartSeries::setPoints(std::vector<double> xs, std::vector<double> ys) {
+    ys.resize(xs.size());
+    setPoints(xs.size(), [&](PointWriter& put) {
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            put(xs[i], ys[i]);
+    });
 }
 
 // Sorts the drawn points by X, equal X in their present order, while every index keeps naming
@@ -347,9 +368,10 @@ void ChartSeries::assign(const ChartSeries& other) {
     graph_->setVisible(visible_);
     marksVisible_ = other.marksVisible_;
     markArrowLength_ = other.markArrowLength_;
-    const PointWriter put = beginRefill(static_cast<std::size_t>(other.count()));
-    for (int p = 0; p < other.count(); ++p)
-        put(static_cast<std::size_t>(p), other.data_->at(p).key, other.data_->at(p).value);
+    setPoints(static_cast<std::size_t>(other.count()), [&other](PointWriter& put) {
+        for (int p = 0; p < other.count(); ++p)
+            put(other.data_->at(p).key, other.data_->at(p).value);
+    });
     order_ = other.order_;
     labels_ = other.labels_;
     xOrdered_ = other.xOrdered_;

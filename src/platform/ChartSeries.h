@@ -9,7 +9,6 @@
 #include <vector>
 
 class QCPGraph;
-class QCPGraphData;
 
 namespace orvi {
 
@@ -77,22 +76,39 @@ public:
     // Replaces all points at once in one pass, however many (a whole chromatogram); ys is
     // taken to the length of xs. An X-ordered series sorts them by X, equal X in given order.
     void setPoints(std::vector<double> xs, std::vector<double> ys);
-    // Writes one point of a refill straight into the series' only copy of its points.
+    // Appends the points of a refill, in order, to the series' only copy of them. Points are
+    // gathered a few hundred at a time on the stack and copied over in one go, so that a whole
+    // chromatogram costs no call per point.
     class PointWriter {
     public:
-        void operator()(std::size_t index, double x, double y) const;
+        PointWriter(const PointWriter&) = delete;
+        PointWriter& operator=(const PointWriter&) = delete;
+        void operator()(double x, double y) {
+            if (used_ == kChunk)
+                flush();
+            xs_[used_] = x;
+            ys_[used_] = y;
+            ++used_;
+        }
 
     private:
         friend class ChartSeries;
-        explicit PointWriter(QCPGraphData* points) : points_(points) {}
-        // The container's storage, made its own once per refill rather than for every point.
-        QCPGraphData* points_;
+        explicit PointWriter(ChartSeries& series) : series_(series) {}
+        void flush();
+
+        static constexpr int kChunk = 512;
+        ChartSeries& series_;
+        int used_ = 0;
+        double xs_[kChunk];
+        double ys_[kChunk];
     };
-    // The same, with fill(put) calling put(i, x, y) once for every i below count. Refilling a
-    // series with as many points or fewer reuses its storage.
+    // The same, with fill(put) calling put(x, y) for each point in turn; count is how many
+    // there will be, for the room. Refilling a series with as many points or fewer reuses its
+    // storage.
     template <class Fill> void setPoints(std::size_t count, Fill&& fill) {
-        fill(beginRefill(count));
-        pointsReplaced();
+        PointWriter put = beginRefill(count);
+        fill(put);
+        endRefill(put);
     }
     void setX(int index, double x);
     void setY(int index, double y);
@@ -116,7 +132,8 @@ private:
     friend class SeriesGraph;
     void applyStyle();
     PointWriter beginRefill(std::size_t count);
-    void pointsReplaced();
+    void appendRefill(const double* xs, const double* ys, int count);
+    void endRefill(PointWriter& put);
     int position(int index) const;
     void sortGraphKeepingIndexes();
     void changed();
@@ -143,7 +160,8 @@ private:
     // Where each point (by the series' index) sits in data_; empty while the two orders are the
     // same, so that X ranges can be found by bisection.
     std::vector<int> order_;
-    QVector<QString> labels_; // empty until a point has a label, then one per point
+    QVector<QString> labels_;     // empty until a point has a label, then one per point
+    bool refillAscending_ = true; // no X of the refill under way below the one before
     mutable std::optional<SeriesExtent> extent_;
     mutable bool extentValid_ = true;
 };

@@ -41,9 +41,9 @@ void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoi
     series.setXOrdered(false);
     // Written straight into the series' one copy of its points, which keeps its room from the
     // last fill.
-    series.setPoints(points.size(), [points](const orvi::ChartSeries::PointWriter& put) {
-        for (std::size_t i = 0; i < points.size(); ++i)
-            put(i, points[i].x, points[i].y);
+    series.setPoints(points.size(), [points](orvi::ChartSeries::PointWriter& put) {
+        for (const orvi::ChromatogramPoint& point : points)
+            put(point.x, point.y);
     });
 }
 
