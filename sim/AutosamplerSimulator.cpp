@@ -1,6 +1,7 @@
 #include "AutosamplerSimulator.h"
 
 #include "Clock.h"
+#include "PrefixFaults.h"
 #include "SimulatorRegistry.h"
 
 #include <QRegularExpression>
@@ -72,16 +73,6 @@ void AutosamplerSimulator::clearLog() {
     PtySimulator::clearLog();
 }
 
-bool AutosamplerSimulator::takeFault(QHash<QByteArray, int>& faults, const QByteArray& command) {
-    for (auto it = faults.begin(); it != faults.end(); ++it) {
-        if (it.value() > 0 && command.startsWith(it.key())) {
-            --it.value();
-            return true;
-        }
-    }
-    return false;
-}
-
 void AutosamplerSimulator::handleCommand(const QByteArray& command) {
     log_.append({QDateTime::currentDateTime(), command});
     if (onLogged)
@@ -92,8 +83,8 @@ void AutosamplerSimulator::handleCommand(const QByteArray& command) {
             return;
         }
     }
-    Pending pending{command, takeFault(silences_, command), false};
-    pending.error = !pending.silent && takeFault(errors_, command);
+    Pending pending{command, takePrefixFault(silences_, command), false};
+    pending.error = !pending.silent && takePrefixFault(errors_, command);
     queue_.push_back(pending);
     if (queue_.size() == 1)
         startNext();

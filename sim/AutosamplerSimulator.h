@@ -62,7 +62,6 @@ private:
     void finish();
     double xyMs(double x, double y) const;
     double zMs(int z) const;
-    static bool takeFault(QHash<QByteArray, int>& faults, const QByteArray& command);
 
     double x_ = 0; // centimetres
     double y_ = 0;

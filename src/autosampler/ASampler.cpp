@@ -1,7 +1,10 @@
 #include "ASampler.h"
 
 #include "Dialogs.h"
+#include "Dialogue63110.h"
+#include "Dialogue63130.h"
 #include "Dialogue63140.h"
+#include "DialogueCetac.h"
 #include "Text.h"
 
 using namespace orvi::autosampler;
@@ -104,10 +107,8 @@ void TASampler::OpenPort() {
 
 void TASampler::SendCommand(const QByteArray& text) {
     // In slave mode DTR on means the other component holds the shared line.
-    if (slave_ && port_->dtr()) {
-        port_->setDtr(false);
-        port_->setRts(true);
-    }
+    if (slave_ && port_->dtr())
+        TakeLine();
     if (!port_->isOpen())
         OpenPort();
     port_->flushInBuffer();
@@ -140,6 +141,24 @@ void TASampler::ReleaseLine() {
         port_->setDtr(true);
         port_->setRts(false);
     }
+}
+
+void TASampler::TakeLine() {
+    port_->setDtr(false);
+    port_->setRts(true);
+}
+
+bool TASampler::RetryAgain() {
+    if (RetryCount > kMaxRetryCount) {
+        RetryCount = 0;
+        return false;
+    }
+    ++RetryCount;
+    if (slave_) {
+        ReleaseLine();
+        TakeLine();
+    }
+    return true;
 }
 
 void TASampler::Captured(const QByteArray& bytes) {
@@ -176,8 +195,12 @@ void TASampler::ReportFailed(TSamplerActions action, bool success, int position,
 // --- operations -------------------------------------------------------------------------------
 
 void TASampler::Initialise() {
-    if (type_ != st63140)
+    if (canShareLine(type_)) {
+        Initialise63110();
         return;
+    }
+    if (type_ != st63140)
+        return; // the 63.130 and the Cetac need no initialisation
     SendCommand(d63140::positionRead());
     SendCommand(d63140::reset());
     // The answers of the two only tell that the device is awake; a reset homes every axis.
@@ -191,46 +214,91 @@ void TASampler::Initialise() {
     port_->close();
 }
 
-bool TASampler::RaiseProbe(const QString&) {
-    if (type_ != st63140)
-        return false;
+bool TASampler::RaiseProbe(const QString& Target) {
+    switch (type_) {
+    case st63110:
+        return Probe63110(true);
+    case st63120:
+        return Probe63120(true);
+    case st63130:
+        return Probe63130(true, Target);
+    case stCetac:
+        ProbeIsUp = false;
+        SendCommand(dcetac::up());
+        return FinishProbe(true, CetacOk(dcetac::kProbeTicks));
+    case st63140:
+        break;
+    }
     if (WashRelay && washRelayOn_) {
         WriteRelay('a', 0);
         washRelayOn_ = false;
     }
     ProbeIsUp = false;
-    if (Exchange(d63140::moveZ(d63140::kProbeTop), d63140::kProbeTicks)) {
-        ProbeIsUp = true;
-        ReportOk(saRaiseProbe, CurrentPosition);
-        return true;
-    }
-    ReportFailed(saRaiseProbe, ProbeIsUp, CurrentPosition, SamplerText::ProbeError);
-    return false;
+    return FinishProbe(true, Exchange(d63140::moveZ(d63140::kProbeTop), d63140::kProbeTicks));
 }
 
 void TASampler::LowerProbe(const QString& Depth) {
-    if (type_ != st63140)
+    switch (type_) {
+    case st63110:
+        Probe63110(false);
         return;
-    ProbeIsDown = false;
-    if (Exchange(d63140::moveZ(Depth), d63140::kProbeTicks)) {
-        ProbeIsDown = true;
-        ReportOk(saLowerProbe, CurrentPosition);
+    case st63120:
+        Probe63120(false);
         return;
+    case st63130:
+        // The device's depth is the table's; the argument stands in while there is no table.
+        Probe63130(false, Positions.isEmpty() ? Depth : Positions[0]);
+        return;
+    case stCetac:
+        ProbeIsDown = false;
+        SendCommand(dcetac::down(Depth));
+        FinishProbe(false, CetacOk(dcetac::kProbeTicks));
+        return;
+    case st63140:
+        break;
     }
-    ReportFailed(saLowerProbe, ProbeIsDown, CurrentPosition, SamplerText::ProbeError);
+    ProbeIsDown = false;
+    FinishProbe(false, Exchange(d63140::moveZ(Depth), d63140::kProbeTicks));
 }
 
-bool TASampler::SetValveInner() {
-    return false; // a valve of the 63.110 and 63.120 only
-}
-
-bool TASampler::SetValveOuter() {
+bool TASampler::FinishProbe(bool raising, bool arrived) {
+    bool& flag = raising ? ProbeIsUp : ProbeIsDown;
+    const TSamplerActions action = raising ? saRaiseProbe : saLowerProbe;
+    if (arrived) {
+        flag = true;
+        ReportOk(action, CurrentPosition);
+        return true;
+    }
+    ReportFailed(action, flag, CurrentPosition, SamplerText::ProbeError);
     return false;
 }
 
+bool TASampler::SetValveInner() {
+    return SetValve(false);
+}
+
+bool TASampler::SetValveOuter() {
+    return SetValve(true);
+}
+
 void TASampler::GoHome() {
-    if (type_ != st63140)
+    switch (type_) {
+    case st63110:
+    case st63120:
+        GoHome63110();
         return;
+    case st63130:
+        SendBlock(d63130::homeWrites());
+        WaitForMove(MoveKind::Home, d63130::kPollTicks);
+        return;
+    case stCetac:
+        IsHomed = false;
+        SendCommand(dcetac::home());
+        WaitForMove(MoveKind::Home, dcetac::kMoveTicks);
+        return;
+    case st63140:
+        break;
+    }
     IsHomed = false;
     if (!RaiseProbe()) {
         ReportFailed(saGoHome, false, 0, SamplerText::Initialising);
@@ -248,8 +316,26 @@ void TASampler::GoHome() {
 }
 
 void TASampler::MoveToPosition(int Index) {
-    if (type_ != st63140 || Index < 1 || Index >= Positions.size())
+    if (!ValidIndex(Index))
         return;
+    switch (type_) {
+    case st63110:
+        Move63110(Index, true);
+        return;
+    case st63120:
+        Move63120(Index, true);
+        return;
+    case st63130:
+        CurrentPosition = Index;
+        SendBlock(d63130::positionWrites(Positions[Index], Positions[0]));
+        WaitForMove(MoveKind::PositionLowered, d63130::kPollTicks);
+        return;
+    case stCetac:
+        MoveCetac(Index, true);
+        return;
+    case st63140:
+        break;
+    }
     if (!RaiseProbe())
         return;
     const QString& entry = Positions[Index];
@@ -260,17 +346,37 @@ void TASampler::MoveToPosition(int Index) {
 }
 
 bool TASampler::MoveTo(int Index) {
-    if (type_ != st63140 || Index < 1 || Index >= Positions.size())
+    if (!ValidIndex(Index))
         return false;
+    switch (type_) {
+    case st63110:
+        return Move63110(Index, false);
+    case st63120:
+        return Move63120(Index, false);
+    case st63130:
+        CurrentPosition = Index;
+        SendBlock(d63130::moveToWrites(Positions[Index]));
+        AtPosition = false;
+        return FinishMoveTo(Index, Poll63130(d63130::kPollTicks));
+    case stCetac:
+        MoveCetac(Index, false);
+        return AtPosition;
+    case st63140:
+        break;
+    }
     if (!RaiseProbe())
         return false;
     const QString& entry = Positions[Index];
     SendCommand(UseRacks ? d63140::moveSample(entry) : d63140::moveXY(entry));
     CurrentPosition = Index;
     AtPosition = false;
-    if (WaitForReply(d63140::kReplies, d63140::kMoveTicks) == d63140::kOk) {
+    return FinishMoveTo(Index, WaitForReply(d63140::kReplies, d63140::kMoveTicks) == d63140::kOk);
+}
+
+bool TASampler::FinishMoveTo(int index, bool arrived) {
+    if (arrived) {
         AtPosition = true;
-        ReportOk(saMoveToPosition, Index);
+        ReportOk(saMoveToPosition, index);
         return true;
     }
     ReleaseLine();
@@ -279,8 +385,21 @@ bool TASampler::MoveTo(int Index) {
 }
 
 void TASampler::GoToWash() {
-    if (type_ != st63140)
+    switch (type_) {
+    case st63110:
+    case st63120:
+        return; // the probe is rinsed where it stands
+    case st63130:
+        SendBlock(d63130::washWrites());
+        WaitForMove(MoveKind::Wash, d63130::kPollTicks);
         return;
+    case stCetac:
+        SendCommand(dcetac::rinse());
+        WaitForMove(MoveKind::Wash, dcetac::kMoveTicks);
+        return;
+    case st63140:
+        break;
+    }
     if (!RaiseProbe())
         return;
     SendCommand(UseRacks ? d63140::washSample() : d63140::washXY());
@@ -295,7 +414,23 @@ void TASampler::GoToWash() {
 }
 
 bool TASampler::WaitForMove(MoveKind kind, int ticks) {
-    if (WaitForReply(d63140::kReplies, ticks) == d63140::kOk) {
+    return FinishMove(kind, MoveArrived(ticks));
+}
+
+bool TASampler::MoveArrived(int ticks) {
+    switch (type_) {
+    case st63130:
+        AtPosition = false;
+        return Poll63130(ticks);
+    case stCetac:
+        return CetacOk(ticks);
+    default:
+        return WaitForReply(d63140::kReplies, ticks) == d63140::kOk;
+    }
+}
+
+bool TASampler::FinishMove(MoveKind kind, bool arrived) {
+    if (arrived) {
         RetryCount = 0;
         AtPosition = true;
         LastMoveOk = true;
@@ -311,12 +446,18 @@ bool TASampler::WaitForMove(MoveKind kind, int ticks) {
         case MoveKind::Position:
             ReportOk(saMoveToPosition, CurrentPosition);
             break;
+        case MoveKind::PositionLowered:
+            ReportOk(saMove_n_LowerProbe, CurrentPosition);
+            break;
         }
         return true;
     }
     LastMoveOk = false;
-    if (RetryCount <= kMaxRetryCount) {
-        ++RetryCount;
+    // The Cetac tries its home move twice more and reports any other failed move at once.
+    const bool again = type_ == stCetac
+                           ? kind == MoveKind::Home && RetryCount++ < dcetac::kHomeRetries
+                           : RetryAgain();
+    if (again) {
         // The whole operation again, from its first command; this wait stays a failure.
         switch (kind) {
         case MoveKind::Home:
@@ -326,6 +467,7 @@ bool TASampler::WaitForMove(MoveKind kind, int ticks) {
             GoToWash();
             break;
         case MoveKind::Position:
+        case MoveKind::PositionLowered:
             MoveToPosition(CurrentPosition);
             break;
         }
@@ -340,6 +482,7 @@ bool TASampler::WaitForMove(MoveKind kind, int ticks) {
         ReportFailed(saGoToWash, false, CurrentPosition, SamplerText::GoToWash);
         break;
     case MoveKind::Position:
+    case MoveKind::PositionLowered:
         ReportFailed(saMoveToPosition, AtPosition, CurrentPosition, SamplerText::MovingToPosition);
         break;
     }
@@ -347,9 +490,15 @@ bool TASampler::WaitForMove(MoveKind kind, int ticks) {
 }
 
 void TASampler::BuildPositionTable(int Rack0, int Rack1, int Rack2, int Rack3, int Rack4) {
+    const std::array<int, 5> racks{Rack0, Rack1, Rack2, Rack3, Rack4};
+    if (type_ == stCetac) {
+        // The Cetac knows its trays; the table only translates positions.
+        Positions = dcetac::positionTable(ProbeDepth, racks);
+        StandardCount = Rack0;
+        return;
+    }
     if (type_ != st63140)
         return;
-    const std::array<int, 5> racks{Rack0, Rack1, Rack2, Rack3, Rack4};
     Positions = d63140::positionTable(ProbeDepth, racks);
     StandardCount = Rack0;
     for (const QByteArray& command : d63140::rackSetupCommands(racks)) {
@@ -372,10 +521,13 @@ void TASampler::SetMaterial(const QString& Text) {
 }
 
 void TASampler::SetRack(int Rack, int Count) {
-    if (type_ != st63140)
-        return;
     try {
-        Exchange(d63140::setRack(Rack, Count), d63140::kSetupAnswerTicks);
+        if (type_ == stCetac) {
+            SendCommand(dcetac::tray(QString::number(Rack)));
+            WaitForText(dcetac::kOkText, dcetac::kTrayTicks);
+        } else if (type_ == st63140) {
+            Exchange(d63140::setRack(Rack, Count), d63140::kSetupAnswerTicks);
+        }
     } catch (const orvi::ComPortError&) {
     }
 }

@@ -15,8 +15,8 @@
 // operation goes on once the user has closed it. Device failures never throw; faults of the port
 // itself (a port that does not exist or is in use when the first command opens it) do.
 //
-// The 63.140 dialogue is built in; the other models' dialogues are not, and their operations do
-// nothing yet apart from the line settings and the shared-line rules.
+// Each model speaks its own dialogue (63.140, Cetac, 63.130, 63.110 and 63.120); operations a
+// model lacks do nothing.
 class TASampler : public QObject {
     Q_OBJECT
 public:
@@ -92,6 +92,10 @@ public:
     void SetRack(int Rack, int Count);
     void WriteRelay(char Relay, int State);
 
+    // 63.110/63.120: the valve last selected (odd positions outer, even inner).
+    bool ValveInner = false;
+    bool ValveOuter = false;
+
     // Whether the wash relay a was last switched on by the driver.
     bool WashRelayOn() const { return washRelayOn_; }
 
@@ -100,7 +104,8 @@ protected:
     virtual void DoSamplerError(TSamplerActions action, bool success, int position);
 
 private:
-    enum class MoveKind { Home, Wash, Position };
+    // Position: a move reported as such; PositionLowered: one that takes the probe down with it.
+    enum class MoveKind { Home, Wash, Position, PositionLowered };
 
     // Transport.
     void SendCommand(const QByteArray& text);
@@ -111,6 +116,10 @@ private:
     // has gone counts as unanswered.
     bool Exchange(const QByteArray& command, int ticks);
     void ReleaseLine();
+    void TakeLine();
+    // Counts a failed attempt under the retry rule: true while one more is due (the shared line
+    // is handed back and taken again first), false when the operation gives up.
+    bool RetryAgain();
     void OpenPort();
 
     // Reporting.
@@ -119,6 +128,36 @@ private:
                       orvi::autosampler::SamplerText step);
 
     bool WaitForMove(MoveKind kind, int ticks);
+    bool MoveArrived(int ticks);
+    bool FinishMove(MoveKind kind, bool arrived);
+    // The end of a move without lowering or retries: reported on arrival, else the message.
+    bool FinishMoveTo(int index, bool arrived);
+    // Sets the raised or lowered flag and reports; "Probe Error" on failure.
+    bool FinishProbe(bool raising, bool arrived);
+    bool ValidIndex(int index) const { return index >= 1 && index < Positions.size(); }
+
+    // 63.130.
+    void SendBlock(const QList<QByteArray>& writes);
+    bool Poll63130(int ticks);
+    bool Probe63130(bool raising, const QString& height);
+
+    // Cetac.
+    bool CetacOk(int ticks);
+    void MoveCetac(int index, bool lower);
+    void SendTube(const QString& entry, bool keepDepth);
+
+    // 63.110 and 63.120.
+    void Initialise63110();
+    void GoHome63110();
+    bool Probe63110(bool raising);
+    bool Probe63120(bool raising);
+    bool Move63110(int index, bool lower);
+    bool Move63120(int index, bool lower);
+    bool FailMove63110(int index, bool lower);
+    bool PollFor(char letter, const QByteArray& text);
+    int ReadProbeState();
+    int ReadHomeState();
+    bool SetValve(bool outer);
     void UseOwnPort();
     void ApplyLineSettings();
     void Captured(const QByteArray& bytes);

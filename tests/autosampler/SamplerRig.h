@@ -64,7 +64,10 @@ struct SamplerRig {
         sim->clearLog();
     }
 
-    std::vector<Event> errors() const {
+    std::vector<Event> errors() const { return errorsAmong(events); }
+
+    // The events raised through OnSamplerError.
+    static std::vector<Event> errorsAmong(const std::vector<Event>& events) {
         std::vector<Event> found;
         for (const Event& e : events) {
             if (e.error)
