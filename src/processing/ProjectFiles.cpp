@@ -1,7 +1,7 @@
 #include "ProjectFiles.h"
 
 #include "Integration.h"
-#include "ProjectRecords.h"
+#include "ProjectListFiles.h"
 #include "RecordStream.h"
 #include "Text.h"
 
@@ -10,29 +10,11 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const QString ChromatogramExtension = QStringLiteral(".sgf");
-const QString RemovedExtension = QStringLiteral(".~sgf");
-const QString ConcentrationExtension = QStringLiteral(".sc");
-const QString RemovedConcentrationExtension = QStringLiteral(".~sc");
-// A file being written during a save, beside the one it will replace.
-const QString PendingSuffix = QStringLiteral(".~new");
-
 const QString LimitAdvice = QStringLiteral("\rYou can change the maximum amount in the Settings.");
-
-fs::path toPath(const QString& path) {
-    return fs::path(path.toStdString());
-}
-
-bool containsName(const QStringList& names, const QString& name) {
-    return names.contains(name, Qt::CaseInsensitive);
-}
 
 QString missingChromatogram(const QString& file) {
     return QStringLiteral("The Chromatogram: \"%1\" could not be opened.").arg(file);
@@ -43,94 +25,15 @@ QString partialRecordMessage(const QString& file) {
         .arg(file);
 }
 
-// Records of a record file after `prefixSize` bytes; nullopt when the file does not exist.
-template <typename Stream, typename Record> struct RecordFile {
-    QByteArray prefix;
-    std::vector<Record> records;
-    bool partial = false; // bytes after the last whole record (or a short prefix)
-};
-
-template <typename Stream, typename Record>
-std::optional<RecordFile<Stream, Record>> readRecordFile(const QString& path, int prefixSize = 0) {
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    RecordFile<Stream, Record> file;
-    Stream stream(path, TRecordStream::Mode::ReadOnly);
-    const std::int64_t size = stream.Size();
-    if (size < prefixSize) {
-        file.partial = size > 0;
-        return file;
-    }
-    file.prefix.resize(prefixSize);
-    stream.Read(file.prefix.data(), prefixSize);
-    const std::int64_t count = (size - prefixSize) / stream.RecordSize();
-    file.partial = (size - prefixSize) % stream.RecordSize() != 0;
-    file.records.resize(static_cast<std::size_t>(count));
-    for (Record& record : file.records)
-        stream.ReadRecord(&record);
-    return file;
-}
-
-// A whole file to be written: its bytes and the stream kind that writes it.
-struct PendingFile {
-    QString path;
-    QByteArray bytes;
-};
-
-template <typename Record> void appendRecord(QByteArray& bytes, const Record& record) {
-    bytes.append(reinterpret_cast<const char*>(&record), sizeof(Record));
-}
-
-TFileNameRecord fileNameRecord(const QString& name) {
-    TFileNameRecord record{};
-    orvi::writeShortString(record.FileName, TFileNameRecord::NameCapacity, name);
-    return record;
-}
-
-// Writes the file beside its target; true when every byte arrived.
-bool writePending(const PendingFile& file) {
-    const QString pending = file.path + PendingSuffix;
-    try {
-        TRecordStream stream(pending, TRecordStream::Mode::Create);
-        stream.Write(file.bytes.constData(), file.bytes.size());
-    } catch (const std::exception&) {
-        QFile::remove(pending);
-        return false;
-    }
-    if (QFileInfo(pending).size() != file.bytes.size()) {
-        QFile::remove(pending);
-        return false;
-    }
-    return true;
-}
-
-bool replaceWithPending(const QString& path) {
-    std::error_code error;
-    fs::rename(toPath(path + PendingSuffix), toPath(path), error);
-    return !error;
-}
-
-bool removeFile(const QString& path) {
-    std::error_code error;
-    fs::remove(toPath(path), error);
-    return !error;
-}
-
-// Renames over an existing file; the restored file is the saved one.
-bool renameReplacing(const QString& from, const QString& to) {
-    std::error_code error;
-    fs::rename(toPath(from), toPath(to), error);
-    return !error;
-}
-
 // Deletes working copies in `folder` that belong to no open chromatogram.
 void deleteRemovedFiles(const QString& folder, const QStringList& open) {
     for (const QString& removed : ListRemovedFiles(folder)) {
-        if (containsName(open, removed))
+        if (ContainsFileName(open, removed))
             continue;
-        removeFile(folder + removed);
-        removeFile(folder + ReplaceLastExtension(removed, ChromatogramExtension +
-                                                              RemovedConcentrationExtension));
+        RemoveFileQuietly(folder + removed);
+        RemoveFileQuietly(
+            folder +
+            ReplaceLastExtension(removed, ChromatogramExtension + RemovedConcentrationExtension));
     }
 }
 
@@ -160,14 +63,14 @@ std::vector<ListedChromatogram> readListedChromatograms(const std::vector<TFileN
     std::vector<ListedChromatogram> found;
     QStringList names;
     for (const TFileNameRecord& record : list) {
-        const QString name = orvi::readShortString(record.FileName, TFileNameRecord::NameCapacity);
-        if (!IsValidFileName(name)) {
+        const QString name = fileNameOf(record);
+        if (!IsSafeFileName(name)) {
             messages << QStringLiteral("The Chromatogram: \"%1\" is not a valid file name and "
                                        "was left out.")
                             .arg(name);
             continue;
         }
-        if (containsName(names, name)) {
+        if (ContainsFileName(names, name)) {
             messages << QStringLiteral("The Chromatogram: \"%1\" is listed more than once; only "
                                        "its first entry was opened.")
                             .arg(name);
@@ -203,56 +106,40 @@ QString limitMessage(const QString& project, qsizetype count, const QString& wha
            LimitAdvice;
 }
 
-// The names a saved list file holds; empty when there is none.
-template <typename Stream> QStringList savedNames(const QString& path) {
-    QStringList names;
-    if (const auto list = readRecordFile<Stream, TFileNameRecord>(path))
-        for (const TFileNameRecord& record : list->records)
-            names << orvi::readShortString(record.FileName, TFileNameRecord::NameCapacity);
-    return names;
-}
-
 // Deletes chromatograms added since the save and restores removed ones under their listed
 // names, replacing a newer copy of the same name.
 void revertFolder(const QStringList& saved, const QString& folder, const QStringList& open,
                   bool withConcentrationFiles, QStringList& messages) {
     for (const QString& name : open) {
-        if (containsName(saved, name) || !IsValidFileName(name))
+        if (ContainsFileName(saved, name) || !IsSafeFileName(name))
             continue;
-        removeFile(folder + name);
+        RemoveFileQuietly(folder + name);
         if (withConcentrationFiles)
-            removeFile(folder + ConcentrationFileName(name));
+            RemoveFileQuietly(folder + ConcentrationFileName(name));
     }
     for (const QString& removed : ListRemovedFiles(folder)) {
         const auto listed = std::find_if(saved.begin(), saved.end(), [&](const QString& s) {
-            return IsValidFileName(s) &&
+            return IsSafeFileName(s) &&
                    QString::compare(WorkingCopyName(s), removed, Qt::CaseInsensitive) == 0;
         });
         if (listed == saved.end()) {
-            removeFile(folder + removed);
-            removeFile(folder + ReplaceLastExtension(removed, ChromatogramExtension +
-                                                                  RemovedConcentrationExtension));
+            RemoveFileQuietly(folder + removed);
+            RemoveFileQuietly(folder +
+                              ReplaceLastExtension(removed, ChromatogramExtension +
+                                                                RemovedConcentrationExtension));
             continue;
         }
-        if (!renameReplacing(folder + removed, folder + *listed)) {
+        if (!RenameReplacing(folder + removed, folder + *listed)) {
             messages
                 << QStringLiteral("The Chromatogram: \"%1\" could not be restored.").arg(*listed);
             continue;
         }
         const QString concentrations = ConcentrationWorkingCopyName(*listed);
         if (withConcentrationFiles && QFileInfo(folder + concentrations).isFile())
-            renameReplacing(folder + concentrations, folder + ConcentrationFileName(*listed));
+            RenameReplacing(folder + concentrations, folder + ConcentrationFileName(*listed));
     }
 }
 } // namespace
-
-QString ProjectsFolder(const QString& programFolder) {
-    return programFolder + QStringLiteral("Projects/");
-}
-
-QString ProjectFolder(const QString& programFolder, const QString& name) {
-    return ProjectsFolder(programFolder) + name + '/';
-}
 
 QString StandardsFolder(const Project& project) {
     return ProjectFolder(project.ProgramFolder, project.ProjectName) + StandardsFolderName + '/';
@@ -260,10 +147,6 @@ QString StandardsFolder(const Project& project) {
 
 QString SamplesFolder(const Project& project) {
     return ProjectFolder(project.ProgramFolder, project.ProjectName) + SamplesFolderName + '/';
-}
-
-QString CutProjectName(const QString& name) {
-    return name.left(ProjectNameLength);
 }
 
 QString CheckProjectName(const QString& programFolder, const QString& name) {
@@ -274,102 +157,6 @@ QString CheckProjectName(const QString& programFolder, const QString& name) {
         return QStringLiteral(
             "A project already exists with the given name.\r\nPlease enter a new project name.");
     return {};
-}
-
-bool IsValidFileName(const QString& name) {
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() < 0x20 || QStringLiteral("\"*/:<>?\\|").contains(c))
-            return false;
-    return true;
-}
-
-QString ReplaceLastExtension(const QString& name, const QString& extension) {
-    const qsizetype dot = name.lastIndexOf('.');
-    return (dot < 0 ? name : name.left(dot)) + extension;
-}
-
-QString ConcentrationFileName(const QString& chromatogram) {
-    return chromatogram + ConcentrationExtension;
-}
-
-QString WorkingCopyName(const QString& chromatogram) {
-    return ReplaceLastExtension(chromatogram, RemovedExtension);
-}
-
-QString ConcentrationWorkingCopyName(const QString& chromatogram) {
-    return ReplaceLastExtension(ConcentrationFileName(chromatogram), RemovedConcentrationExtension);
-}
-
-bool CreateProjectFolders(const QString& programFolder, const QString& name) {
-    const QString folder = ProjectFolder(programFolder, name);
-    QDir dir;
-    return dir.mkpath(folder + SamplesFolderName) && dir.mkpath(folder + StandardsFolderName);
-}
-
-bool DeleteProjectFolder(const QString& programFolder, const QString& name) {
-    if (!IsValidFileName(name))
-        return false;
-    std::error_code error;
-    fs::remove_all(toPath(ProjectFolder(programFolder, name)), error);
-    return !error;
-}
-
-bool CopyProjectFolder(const QString& programFolder, const QString& from, const QString& to) {
-    if (!IsValidFileName(from) || !IsValidFileName(to))
-        return false;
-    const fs::path target = toPath(ProjectFolder(programFolder, to));
-    std::error_code error;
-    if (fs::exists(target, error))
-        return false;
-    fs::copy(toPath(ProjectFolder(programFolder, from)), target, fs::copy_options::recursive,
-             error);
-    if (!error)
-        return true;
-    // A half copy would hold the new name without being a project.
-    std::error_code ignored;
-    fs::remove_all(target, ignored);
-    return false;
-}
-
-QStringList ListProjects(const QString& programFolder) {
-    QStringList names = QDir(ProjectsFolder(programFolder))
-                            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    return names;
-}
-
-QStringList ListRemovedFiles(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*") + RemovedExtension},
-                                  QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-}
-
-AddChromatogramResult AddChromatogramFile(const QString& folder, const QString& sourcePath) {
-    const QString name = QFileInfo(sourcePath).fileName();
-    const QStringList present = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    if (containsName(present, name))
-        return AddChromatogramResult::AlreadyOpen;
-    return QFile::copy(sourcePath, folder + name) ? AddChromatogramResult::Copied
-                                                  : AddChromatogramResult::Failed;
-}
-
-bool MoveToWorkingCopy(const QString& folder, const QString& chromatogram,
-                       bool withConcentrationFile) {
-    const auto move = [&folder](const QString& from, const QString& to) {
-        if (QFileInfo::exists(folder + to))
-            return removeFile(folder + from);
-        return QFile::rename(folder + from, folder + to);
-    };
-    if (!IsValidFileName(chromatogram) || !QFileInfo(folder + chromatogram).isFile() ||
-        !move(chromatogram, WorkingCopyName(chromatogram)))
-        return false;
-    // A concentration file that cannot be moved only loses the unsaved concentrations.
-    if (withConcentrationFile && QFileInfo(folder + ConcentrationFileName(chromatogram)).isFile())
-        move(ConcentrationFileName(chromatogram), ConcentrationWorkingCopyName(chromatogram));
-    return true;
 }
 
 ProjectFileResult SaveProject(Project& project) {
@@ -450,7 +237,7 @@ ProjectFileResult readProject(Project& project, const QString& name) {
     Project loaded(project.ProgramFolder, project.Limits);
     loaded.ProjectName = CutProjectName(name);
     const QString folder = ProjectFolder(loaded.ProgramFolder, loaded.ProjectName);
-    if (!IsValidFileName(loaded.ProjectName) || !QFileInfo(folder).isDir())
+    if (!IsSafeFileName(loaded.ProjectName) || !QFileInfo(folder).isDir())
         return {false, {QStringLiteral("The project \"%1\" could not be found.").arg(name)}};
     const QString standards = StandardsFolder(loaded);
     const QString samples = SamplesFolder(loaded);

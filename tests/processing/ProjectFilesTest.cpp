@@ -518,12 +518,12 @@ TEST(WorkingCopyName, ReplacesTheLastExtension) {
     }
 }
 
-TEST(IsValidFileName, RefusesNamesLeavingTheirFolder) {
+TEST(IsSafeFileName, RefusesNamesLeavingTheirFolder) {
     for (const QString name : {"Std1.sgf", "run 2 (repeat).sgf", "Ä.sgf"})
-        EXPECT_TRUE(IsValidFileName(name)) << name.toStdString();
+        EXPECT_TRUE(IsSafeFileName(name)) << name.toStdString();
     for (const QString name :
          {"", ".", "..", "../x.sgf", "a/b.sgf", "a\\b.sgf", "c:x.sgf", "a?.sgf", "tab\t.sgf"})
-        EXPECT_FALSE(IsValidFileName(name)) << name.toStdString();
+        EXPECT_FALSE(IsSafeFileName(name)) << name.toStdString();
 }
 
 TEST_F(ProjectFilesTest, ListsProjectsAndWorkingCopies) {
