@@ -14,6 +14,7 @@ constexpr double kHomeMs = 1500; // every axis to its datum
 constexpr double kProbeMs = 400; // a full probe stroke
 constexpr double kRinseMs = 800; // to the rinse station and down into it
 constexpr int kStrokeMm = 200;
+constexpr double kPrimeMs = 3000; // the dilutor's lines flushed
 
 // Columns of each tray size the device knows.
 const QHash<int, int> kColumns{{21, 7}, {24, 8}, {40, 10}, {60, 12}, {90, 15}};
@@ -40,7 +41,10 @@ void CetacSimulator::handleCommand(const QByteArray& command) {
         queue(kAnswerMs, [refused] { return refused; });
         return;
     }
-    const QString text = QString::fromLatin1(command);
+    if (answerProgramLine(command))
+        return;
+    // The dilutor's own commands come with a backslash before them.
+    const QString text = QString::fromLatin1(command.startsWith('\\') ? command.mid(1) : command);
     const qsizetype eq = text.indexOf('=');
     const QString key = eq < 0 ? text : text.left(eq + 1);
     const QString arg = eq < 0 ? QString() : text.mid(eq + 1);
@@ -86,11 +90,54 @@ void CetacSimulator::handleCommand(const QByteArray& command) {
             position_ = at;
             depth_ = depth;
         });
+    } else if (key == "VER") {
+        queue(kAnswerMs, [] { return QByteArray("Cetac ASX dilutor 1.0\r"); });
+    } else if (key == "PRIME") {
+        work(kPrimeMs, [] {});
+    } else if (key == "PRBB" || key == "PRBA" || key == "PARK" || key == "STORE" ||
+               text.startsWith("FROM-") || text.startsWith("TO-")) {
+        work(kAnswerMs, [] {});
     } else if (key == "ABS=" && !arg.isEmpty()) {
         work(kArmMs, [this, arg] { position_ = arg; });
     } else {
         queue(kAnswerMs, [refused] { return refused; });
     }
+}
+
+bool CetacSimulator::answerProgramLine(const QByteArray& command) {
+    if (command == "LOAD-1") {
+        loading_ = true;
+        program_ = {command};
+    } else if (!loading_) {
+        return false;
+    } else {
+        program_.append(command);
+    }
+    const bool end = command == "END";
+    loading_ = !end;
+    queue(kAnswerMs, [end] { return end ? QByteArray("OK:\r") : QByteArray(">\r"); });
+    return true;
+}
+
+int CetacSimulator::programSampleSteps() const {
+    static const QRegularExpression draw(R"(^\\\\/1S20IA(\d+)R$)");
+    for (const QByteArray& line : program_) {
+        const auto m = draw.match(QString::fromLatin1(line));
+        if (m.hasMatch())
+            return m.captured(1).toInt();
+    }
+    return -1;
+}
+
+QList<int> CetacSimulator::programDiluentStrokes() const {
+    static const QRegularExpression stroke(R"(^\\\\/1OA(\d+)R$)");
+    QList<int> strokes;
+    for (const QByteArray& line : program_) {
+        const auto m = stroke.match(QString::fromLatin1(line));
+        if (m.hasMatch())
+            strokes.append(m.captured(1).toInt());
+    }
+    return strokes;
 }
 
 void SingleLetterSamplerSimulator::handleCommand(const QByteArray& command) {

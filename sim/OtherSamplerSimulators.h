@@ -8,11 +8,19 @@ namespace orvi {
 // ("HOME", "STD=3", "TRAY=60", "TUBE=5-0-140", "DOWN=140", "UP", "RINSE", "ABS=12") are carried
 // out one after another and answered "OK:\r" when done, "ERROR:\r" when unknown or out of range
 // (a tube before its tray, a tray size the device does not know). Times follow ORVI_TIME_SCALE.
+// Its dilutor takes commands that begin with a backslash ("\PRIME", "\DOWN=140"), answers
+// "\VER" with its name, and between "LOAD-1" and "END" every line is a line of the dilution
+// program, taken with the prompt ">" (and "END" with "OK:").
 class CetacSimulator : public SamplerDeviceSimulator {
 public:
     using SamplerDeviceSimulator::SamplerDeviceSimulator;
 
     QString tray() const { return tray_; }
+    // The dilution program last loaded ("LOAD-1" .. "END"), line by line, and what it does:
+    // the sample steps drawn and the diluent strokes, read from its pump lines.
+    const QByteArrayList& program() const { return program_; }
+    int programSampleSteps() const;
+    QList<int> programDiluentStrokes() const;
     // "home", "rinse", "STD n", "row-column" of a tube, or an ABS argument.
     QString position() const { return position_; }
     int probeDepth() const { return depth_; } // 0 at the top
@@ -21,7 +29,11 @@ protected:
     void handleCommand(const QByteArray& command) override;
 
 private:
+    bool answerProgramLine(const QByteArray& command);
+
     QString tray_;
+    QByteArrayList program_;
+    bool loading_ = false;
     QString position_ = "home";
     int depth_ = 0;
 };

@@ -274,11 +274,11 @@ bool TASampler::FinishProbe(bool raising, bool arrived) {
 }
 
 bool TASampler::SetValveInner() {
-    return SetValve(false);
+    return SelectValve(false);
 }
 
 bool TASampler::SetValveOuter() {
-    return SetValve(true);
+    return SelectValve(true);
 }
 
 void TASampler::GoHome() {
@@ -438,6 +438,8 @@ bool TASampler::FinishMove(MoveKind kind, bool arrived) {
         case MoveKind::Home:
             if (UseRacks)
                 BuildPositionTable(RackSize0, RackSize1, RackSize2, RackSize3, RackSize4);
+            if (DilutorEnabled)
+                DilutorHomeSteps();
             ReportOk(saGoHome, 0);
             break;
         case MoveKind::Wash:
@@ -501,6 +503,8 @@ void TASampler::BuildPositionTable(int Rack0, int Rack1, int Rack2, int Rack3, i
         return;
     Positions = d63140::positionTable(ProbeDepth, racks);
     StandardCount = Rack0;
+    if (UseRacks)
+        UpdateDilutionRange();
     for (const QByteArray& command : d63140::rackSetupCommands(racks)) {
         try {
             // The device answers these too; an answer left waiting would be taken for the

@@ -96,6 +96,45 @@ public:
     bool ValveInner = false;
     bool ValveOuter = false;
 
+    // --- autodilutor ----------------------------------------------------------------------
+    // 0..2: the syringe through the 63.140's "syringe_" commands; 3: a pump on DilutorPort.
+    int DilutorType = 1;
+    orvi::ComPort* DilutorPort = nullptr; // the owner's, for type 3
+    QString SyringeSize;                  // "50 µl" .. "50 ml"
+    double SampleVolume = 0;              // ml
+    int TotalVolume = 0;                  // ml after dilution
+    QString DispenseSpeed = QStringLiteral("50");
+    // Divisor of the aspirate and dispense time estimate; 0 refuses both.
+    int DilutorRate = 0;
+    QString PrimePosition = QStringLiteral("10"); // "0": at the wash station
+    QString DilutionRack = QStringLiteral("4");
+    QString DilutionTubes = QStringLiteral("60");
+    QString DestinationRack = QStringLiteral("4");
+    bool DilutorPrimed = false;
+    bool SequenceLoaded = false;
+    bool RangeSet = false;
+    int SourceFirst = 0;
+    int SourceLast = 0;
+    int DestinationFirst = 0;
+    int DestinationLast = 0;
+
+    bool WaitSyringe();
+    bool WaitSyringeLong(int Ticks);
+    bool SetSyringeSize(const QString& SizeText);
+    bool ResetSyringe();
+    bool SetValve(char Port);
+    bool SetValve2(char Port, char Channel);
+    // Ticks of 55 ms an aspirate or dispense takes; none while DilutorRate or Speed is 0.
+    std::optional<int> EstimateTicks(double Volume, double Speed) const;
+    bool Aspirate(const QString& VolumeText, const QString& SpeedText);
+    bool Dispense(const QString& VolumeText);
+    bool CheckDilutor();
+    bool PrimeDilutor(const QString& PositionText);
+    bool LoadDilutionProgram();
+    bool SetDilutionRange();
+    // Shown the computed wait of each aspirate and dispense while set (the control form's field).
+    std::function<void(int ticks)> OnDilutorWait;
+
     // Whether the wash relay a was last switched on by the driver.
     bool WashRelayOn() const { return washRelayOn_; }
 
@@ -157,7 +196,26 @@ private:
     bool PollFor(char letter, const QByteArray& text);
     int ReadProbeState();
     int ReadHomeState();
-    bool SetValve(bool outer);
+    bool SelectValve(bool outer);
+
+    // Autodilutor.
+    bool SyringeExchange(const QByteArray& command, int ticks);
+    void SendToPump(const QByteArray& text);
+    bool WaitOnPump(const QByteArray& text, int ticks);
+    bool SyringePolls(int polls, int ticks);
+    bool SyringeMove(char move, const QString& volumeText, const QString& speedText);
+    void DilutorFailed(orvi::autosampler::SamplerText step);
+    void DilutorHomeSteps();
+    void UpdateDilutionRange();
+    QString primedAt_;
+    struct LoadedProgram {
+        QString tubes;
+        double sample = -1;
+        int total = -1;
+        bool operator==(const LoadedProgram&) const = default;
+    };
+    LoadedProgram loaded_;
+    std::array<QString, 3> rangeInputs_;
     void UseOwnPort();
     void ApplyLineSettings();
     void Captured(const QByteArray& bytes);

@@ -30,7 +30,7 @@ bool TASampler::PollFor(char letter, const QByteArray& text) {
     return false;
 }
 
-bool TASampler::SetValve(bool outer) {
+bool TASampler::SelectValve(bool outer) {
     if (!canShareLine(type_))
         return false;
     SendCommand(command(outer ? 'F' : 'N'));
@@ -155,7 +155,7 @@ bool TASampler::Move63110(int index, bool lower) {
                 return false;
             WaitForText(kUpText, kShortTicks);
         }
-        SetValve(outerValve(index));
+        SelectValve(outerValve(index));
         SendCommand(command('T'));
         WaitForText(echo, kPollTicks);
         SendCommand(position(entry));
@@ -186,7 +186,7 @@ bool TASampler::Move63120(int index, bool lower) {
             if (state == kDown && !RaiseProbe())
                 return false;
             CurrentPosition = index;
-            SetValve(outerValve(index));
+            SelectValve(outerValve(index));
             AtPosition = false;
             bool arrived = false;
             do {
