@@ -141,7 +141,10 @@ void ControllerSimulator::handleRequest(const unsigned char* request, int length
     }
     if (fault_ == Fault::BadCrc && !reply.isEmpty())
         reply[reply.size() - 1] = char(reply.back() ^ 0x5A);
-    send(reply);
+    if (replyDelayMs_ > 0) // replies leave in the order they were asked for
+        QTimer::singleShot(replyDelayMs_, Qt::PreciseTimer, this, [this, reply] { send(reply); });
+    else
+        send(reply);
 }
 
 void ControllerSimulator::step() {
@@ -187,11 +190,13 @@ ControllerSimulator::Fault faultFromName(const QString& name) {
 }
 
 // Options: address=1..247, baud=rate the line must run at (0 any), fault=crc|address|silent|
-// lock, heating=, cooling=, tuning= seconds, tuned=band,integral,derivative,cycle.
+// lock, heating=, cooling=, tuning= seconds, tuned=band,integral,derivative,cycle, delay= real
+// milliseconds every reply is held back.
 std::unique_ptr<PtySimulator> createController(const SimulatorOptions& options) {
     auto controller = std::make_unique<ControllerSimulator>();
     controller->setAddress(options.value("address", "1").toInt());
     controller->setBaud(options.value("baud", "0").toInt());
+    controller->setReplyDelayMs(options.value("delay", "0").toInt());
     controller->setFault(faultFromName(options.value("fault")));
     controller->setHeatingSeconds(options.value("heating", "8").toDouble());
     controller->setCoolingSeconds(options.value("cooling", "40").toDouble());

@@ -42,6 +42,9 @@ public:
     void setAddress(int address);
     // Answers only while the program's line runs at this rate; 0 answers at any rate.
     void setBaud(int baud) { baud_ = baud; }
+    // Holds every reply back this many real milliseconds, at any time scale: a slow converter
+    // on the line or a busy computer between the two ends.
+    void setReplyDelayMs(int ms) { replyDelayMs_ = ms; }
 
     double temperature() const { return temperature_; }
     void setTemperature(double degrees) { temperature_ = degrees; }
@@ -75,6 +78,7 @@ private:
     Fault fault_ = Fault::None;
     int address_ = 1;
     int baud_ = 0;
+    int replyDelayMs_ = 0;
     double temperature_ = kRoomTemperature;
     double heatingSeconds_ = 8.0;
     double coolingSeconds_ = 40.0;

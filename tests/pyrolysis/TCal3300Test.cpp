@@ -50,6 +50,47 @@ TEST_F(ControllerRig, heatingSoaksCoolsAndEnds) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// At time scale 40 a lock step's pause is 25 ms and a poll period 25 ms: replies held back
+// 120 ms (a busy computer) must still acknowledge their own steps and be read as what they
+// answer, not as the next request's, and no poll may give up on them.
+TEST_F(ControllerRig, repliesLaterThanTheScaledPausesStillRunTheProgram) {
+    sim->setReplyDelayMs(120);
+    sim->setTemperature(440.0);
+    sim->setCoolingSeconds(20);
+    cal->SetPoint2 = 100.0f;
+    cal->SetSetPoint(450.0f);
+    cal->SetSoakTime(2);
+    cal->OpenController();
+    cal->StartHeating();
+    ASSERT_TRUE(waitForEvent("EndAnalysis"));
+    EXPECT_EQ(events,
+              QStringList({"StartSoakTime", "EndSoakTime", "TemperatureDown", "EndAnalysis"}));
+    EXPECT_TRUE(errors.isEmpty());
+    // The stage's write and the cooling's, each step once inside one lock and one unlock: no
+    // step was repeated for want of its echo.
+    const QList<int> write = {768,    5376,    kBand,     kIntegral, kDerivative,
+                              kCycle, kRampOn, kSetPoint, 768,       5632};
+    EXPECT_EQ(writtenRegisters(), write + write);
+    EXPECT_EQ(written(kSetPoint), QList<int>({4500, 1000}));
+}
+
+// A reading late enough to find the furnace already at the initial temperature, past the last
+// ten degrees, still reports it near before the program ends.
+TEST_F(ControllerRig, readingThatSkipsTheLastTenDegreesReportsTemperatureDownFirst) {
+    sim->setTemperature(445.0);
+    cal->SetPoint2 = 100.0f;
+    cal->SetSetPoint(450.0f);
+    cal->SetSoakTime(1);
+    cal->OpenController();
+    cal->StartHeating();
+    ASSERT_TRUE(waitForEvent("EndSoakTime"));
+    ASSERT_TRUE(orvi::waitUntil([&] { return sim->setPoint() == 100.0; }, 3600000));
+    sim->setTemperature(100.0);
+    ASSERT_TRUE(waitForEvent("EndAnalysis"));
+    EXPECT_EQ(events,
+              QStringList({"StartSoakTime", "EndSoakTime", "TemperatureDown", "EndAnalysis"}));
+}
+
 TEST_F(ControllerRig, stageWithoutRampSwitchesOffTheRampLeftOn) {
     sim->setTemperature(445.0);
     cal->CoolAfterSoak = false;

@@ -25,6 +25,13 @@ constexpr int kUnlock = 5632;
 constexpr int kSecondTicks = 18;
 constexpr int kHeatingTicks = 10800; // 9.9 min to reach the set point
 constexpr int kIdleTicks = 64800;    // 59.4 min after a program
+// The controller answers within a few tens of milliseconds, but a loaded computer can hold a
+// reply back for some hundreds. At a raised time scale the pauses and the poll period shrink
+// below that, so a reply is always given at least this much real time before it is missed
+// (an unacknowledged lock step, "ErrC") or the next request goes out (its reply would be taken
+// for the next one's: a set point read as the temperature). At scale 1 every wait for a reply
+// is this long or longer already.
+constexpr qint64 kReplyRealMs = 500;
 
 constexpr int kBauds[] = {1200, 2400, 4800, 9600, 19200};
 const char* const kParameterNames[] = {"SP1", "SP2",  "SPRR", "SPRN", "TIME",
@@ -216,8 +223,22 @@ void TCal3300::ensureOpen() {
 
 void TCal3300::SendFrame(const QByteArray& frame) {
     ensureOpen();
+    awaitReply();
     port_.flushInBuffer();
     port_.putString(frame);
+    awaitingReply_ = true;
+    sinceRequest_.start();
+}
+
+qint64 TCal3300::replyTimeLeftMs() const {
+    return awaitingReply_ ? kReplyRealMs - sinceRequest_.elapsed() : 0;
+}
+
+void TCal3300::awaitReply() {
+    const qint64 left = replyTimeLeftMs();
+    if (left > 0)
+        orvi::waitUntil([this] { return !awaitingReply_; },
+                        int(std::ceil(double(left) * orvi::Clock::timeScale())));
 }
 
 void TCal3300::ReadRegister(int reg) {
@@ -230,6 +251,7 @@ void TCal3300::WriteRegister(int reg, int value, int progress, int pauseMs) {
     acknowledged_ = false;
     SendFrame(orvi::modbus::writeRequest(address_, reg, value));
     orvi::pauseMs(pauseMs);
+    awaitReply();
     if (progress >= 0)
         setGauge(progress);
 }
@@ -242,11 +264,15 @@ void TCal3300::dataAvailable(int count) {
             bytes.append(port_.getChar());
     } catch (const orvi::ComPortError&) {
         reader_.clear();
+        awaitingReply_ = false;
         return;
     }
     using Outcome = orvi::modbus::ReplyReader::Outcome;
     const QByteArray seen = reader_.buffer() + bytes;
     const Outcome outcome = reader_.add(bytes, address_);
+    // A reply has been judged, sound or not, once nothing of it is left waiting for more bytes.
+    if (reader_.buffer().isEmpty())
+        awaitingReply_ = false;
     DoUpdate(QString::fromLatin1(seen));
     if (outcome == Outcome::Valid) {
         actOnReply(reader_.value());
@@ -309,6 +335,10 @@ void TCal3300::actOnReply(int value) {
 }
 
 void TCal3300::poll() {
+    if (!replySeen_ && replyTimeLeftMs() > 0) {
+        arm(pollTrigger_, 1); // the reply still has time: look again a tick later
+        return;
+    }
     if (!replySeen_) {
         SetCaption("ErrC");
         DoError(ErrorC);
@@ -363,6 +393,12 @@ void TCal3300::checkPhases() {
         disarm(heatingTrigger_);
     }
     if (coolingDown_) {
+        // A reading late enough to skip the last ten degrees still reports the furnace near
+        // the initial temperature before the end of the program.
+        if (t <= SetPoint2 + 10 && !temperatureDownSent_) {
+            temperatureDownSent_ = true;
+            DoTemperatureDown();
+        }
         if (EndCoolingAtOnce || t <= SetPoint2) {
             coolingDown_ = false;
             temperatureDownSent_ = false;
@@ -374,9 +410,6 @@ void TCal3300::checkPhases() {
             disarm(heatingTrigger_);
             setSelectEnabled(true);
             DoEndAnalysis();
-        } else if (t <= SetPoint2 + 10 && !temperatureDownSent_) {
-            temperatureDownSent_ = true;
-            DoTemperatureDown();
         }
     }
     if (readyWanted_ && t >= SetPoint2) {

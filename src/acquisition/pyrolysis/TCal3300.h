@@ -3,6 +3,7 @@
 #include "ComPort.h"
 #include "ModbusRtu.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -131,7 +132,10 @@ protected:
 private:
     // Transport.
     void ensureOpen();
+    // Sends after the reply to the request before it, or after that reply's time is up.
     void SendFrame(const QByteArray& frame);
+    void awaitReply();
+    qint64 replyTimeLeftMs() const; // real milliseconds; 0 when no reply is awaited
     void ReadRegister(int reg);
     // No reply is awaited: it is read by the receive handler during the pause. progress < 0
     // leaves the gauge.
@@ -176,6 +180,8 @@ private:
 
     int pendingRegister_ = 28;
     bool replySeen_ = false;
+    bool awaitingReply_ = false;
+    QElapsedTimer sinceRequest_;
     bool acknowledged_ = false;
     int tunePolls_ = 0;
     bool heatingActive_ = false;
