@@ -94,6 +94,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(paren
     portProblem = false;
     request.requestedMethod.clear();
 #ifndef ORVI_PYROLYSIS
+    RegisterForAutoORVI();
     SendStatusToAutoORVI(11);
 #endif
 
@@ -536,5 +537,11 @@ void TMainForm::SendStatusToAutoORVI(int code) {
     (void)code;
 #else
     request.code = code;
+    Message.Kind = quint8(orvi::MessageKind::Code);
+    Message.Code = quint8(code);
+    Message.MoreRuns = request.MoreRuns;
+    // Dropped when AutoORVI is not running.
+    if (copyData_)
+        copyData_->send("TForm1", "AutoORVI", Message.Kind, Message.toBytes());
 #endif
 }

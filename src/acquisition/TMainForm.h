@@ -2,6 +2,10 @@
 
 #include "AuralisInstNonVisTwo.h"
 #include "AutosamplerRequest.h"
+#ifndef ORVI_PYROLYSIS
+#include "CopyData.h"
+#include "InterAppMessage.h"
+#endif
 #include "RunningMean.h"
 #include "SettingsStore.h"
 #ifdef ORVI_PYROLYSIS
@@ -202,6 +206,17 @@ public:
     void ViewMethodClick();
     void AboutClick();
 
+#ifndef ORVI_PYROLYSIS
+    // --- messages of the autosampler program (TMainFormAutoOrvi.cpp) ---------------------
+    // Registers the window as "TMainForm"/"ORVI", so that AutoORVI finds it.
+    void RegisterForAutoORVI();
+    // A message from AutoORVI: run data, or a code in the record's last byte.
+    void WMCopyData(quint32 dataWord, const QByteArray& bytes);
+    orvi::ConstantDefn Codes;
+    // The record exchanged with AutoORVI; sent whole with every code.
+    orvi::TInterAppMessage Message;
+#endif
+
 #ifdef ORVI_PYROLYSIS
     // --- the furnace's temperature controller (TMainFormPyrolysis.cpp) -------------------
     TTempController tempController;
@@ -258,6 +273,11 @@ private:
     std::array<TInstrumentSettings, 2> settingsAsRead_{};
     bool panelShowsSettings_ = false;
     bool shown_ = false;
+#ifndef ORVI_PYROLYSIS
+    std::unique_ptr<orvi::CopyData> copyData_;
+    // A new chromatogram recorded at AutoORVI's request; 6 when it started, else 8.
+    void startRequestedRun();
+#endif
     bool closing_ = false;
     int initialisations_ = 0;
 };
