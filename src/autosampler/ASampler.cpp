@@ -5,6 +5,7 @@
 #include "Dialogue63130.h"
 #include "Dialogue63140.h"
 #include "DialogueCetac.h"
+#include "TASamplerControlDlg.h"
 #include "Text.h"
 
 using namespace orvi::autosampler;
@@ -16,6 +17,8 @@ constexpr int kMaxRetryCount = 19;
 
 TASampler::TASampler(QObject* parent) : QObject(parent) {
     UseOwnPort();
+    // The control dialog holds the texts in the language of the day; they are read once.
+    messages_ = TASamplerControlDlg().Messages();
 }
 
 TASampler::~TASampler() {
@@ -188,8 +191,19 @@ void TASampler::ReportOk(TSamplerActions action, int position) {
 
 void TASampler::ReportFailed(TSamplerActions action, bool success, int position, SamplerText step) {
     DoSamplerError(action, success, position);
+    ShowMessage({step});
+}
+
+QString TASampler::Message(std::initializer_list<SamplerText> steps) const {
+    QString text = QString("#%1 %2").arg(Tag).arg(messages_.value(int(SamplerText::Prefix) - 1));
+    for (const SamplerText step : steps)
+        text += " " + messages_.value(int(step) - 1);
+    return text;
+}
+
+void TASampler::ShowMessage(std::initializer_list<SamplerText> steps) {
     ReleaseLine();
-    orvi::showError(samplerErrorMessage(Tag, step));
+    orvi::showError(Message(steps));
 }
 
 // --- operations -------------------------------------------------------------------------------
@@ -379,8 +393,7 @@ bool TASampler::FinishMoveTo(int index, bool arrived) {
         ReportOk(saMoveToPosition, index);
         return true;
     }
-    ReleaseLine();
-    orvi::showError(samplerErrorMessage(Tag, SamplerText::MovingToPosition));
+    ShowMessage({SamplerText::MovingToPosition});
     return false;
 }
 

@@ -165,6 +165,11 @@ private:
     void ReportOk(TSamplerActions action, int position);
     void ReportFailed(TSamplerActions action, bool success, int position,
                       orvi::autosampler::SamplerText step);
+    // "#" Tag, then the prefix text and the step texts, each after a blank.
+    QString Message(std::initializer_list<orvi::autosampler::SamplerText> steps) const;
+    void ShowMessage(std::initializer_list<orvi::autosampler::SamplerText> steps);
+    // The texts copied from the control dialog at construction, strasMessage1 first.
+    QStringList messages_;
 
     bool WaitForMove(MoveKind kind, int ticks);
     bool MoveArrived(int ticks);
@@ -204,7 +209,6 @@ private:
     bool WaitOnPump(const QByteArray& text, int ticks);
     bool SyringePolls(int polls, int ticks);
     bool SyringeMove(char move, const QString& volumeText, const QString& speedText);
-    void DilutorFailed(orvi::autosampler::SamplerText step);
     void DilutorHomeSteps();
     void UpdateDilutionRange();
     QString primedAt_;

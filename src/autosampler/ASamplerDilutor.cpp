@@ -179,11 +179,6 @@ bool TASampler::Dispense(const QString& VolumeText) {
     return SyringeMove('D', VolumeText, DispenseSpeed);
 }
 
-void TASampler::DilutorFailed(SamplerText step) {
-    ReleaseLine();
-    orvi::showError(samplerErrorMessage(Tag, step));
-}
-
 bool TASampler::CheckDilutor() {
     bool present = false;
     if (type_ == stCetac) {
@@ -208,11 +203,7 @@ bool TASampler::CheckDilutor() {
     if (present)
         return true;
     DoSamplerError(saDilutorCheck, false, 0);
-    ReleaseLine();
-    orvi::showError(QString("#%1 %2 %3 %4")
-                        .arg(Tag)
-                        .arg(samplerText(SamplerText::Prefix), samplerText(SamplerText::Dilutor),
-                             samplerText(SamplerText::NotPresent)));
+    ShowMessage({SamplerText::Dilutor, SamplerText::NotPresent});
     return false;
 }
 
@@ -254,7 +245,7 @@ bool TASampler::PrimeDilutor(const QString& PositionText) {
                intake() && Aspirate("10000", "50") && z150() && output();
     }
     if (!done)
-        DilutorFailed(SamplerText::PrimingDilutor);
+        ShowMessage({SamplerText::PrimingDilutor});
     // The home move goes on whatever the priming did.
     DilutorPrimed = true;
     return true;
@@ -268,7 +259,7 @@ bool TASampler::LoadDilutionProgram() {
         // Each line is taken with a prompt; the last one ends the program with "OK:".
         const bool last = i + 1 == lines.size();
         if (!WaitForText(last ? "OK:" : ">", kProgramTicks)) {
-            DilutorFailed(SamplerText::LoadingDilution);
+            ShowMessage({SamplerText::LoadingDilution});
             break;
         }
     }
@@ -281,7 +272,7 @@ bool TASampler::SetDilutionRange() {
         for (const QByteArray& command : cetacRangeCommands(DilutionTubes, range)) {
             SendCommand(command);
             if (!WaitForText("OK:", kRangeTicks)) {
-                DilutorFailed(SamplerText::SettingDilutionRange);
+                ShowMessage({SamplerText::SettingDilutionRange});
                 break;
             }
         }

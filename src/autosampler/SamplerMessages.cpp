@@ -25,8 +25,4 @@ QString samplerText(SamplerText key) {
     return QString::fromLatin1(texts.at(std::size_t(key) - 1));
 }
 
-QString samplerErrorMessage(int tag, SamplerText step) {
-    return QString("#%1 %2 %3").arg(tag).arg(samplerText(SamplerText::Prefix), samplerText(step));
-}
-
 } // namespace orvi::autosampler

@@ -25,7 +25,5 @@ enum class SamplerText {
 
 // The English text of a key.
 QString samplerText(SamplerText key);
-// "#" tag " " prefix " " step, e.g. "#0 Autosampler Error: Moving To Position".
-QString samplerErrorMessage(int tag, SamplerText step);
 
 } // namespace orvi::autosampler
