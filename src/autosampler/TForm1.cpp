@@ -83,6 +83,13 @@ TForm1::TForm1(QWidget* parent, const QString& folder) : QMainWindow(parent) {
     // A port never configured is chosen by the user when the first command opens it.
     ASampler1.OnSelectPort = [this] { return orvi::PortSelectDialog::choose(this); };
 
+    Relays.setFolder(RelayFolder);
+    Relays.Log = [this](const QString& line) { lbxLog->addItem(line); };
+    Relays.WriteRelay = [this](char relay, int state) { ASampler1.WriteRelay(relay, state); };
+    Relays.SamplerReady = [this] { return SamplerReady; };
+    Relays.SamplerFailed = [this] { return SamplerFailed; };
+    Relays.StopRequested = [this] { return StopRequested; };
+
     CurrentRow = 1;
     SelectedRow = 1;
     WriteHeaders();
@@ -207,6 +214,8 @@ bool TForm1::ReadSettings() {
         RowRelayFile = *settings.relayFile;
         DefaultRelayFile = *settings.relayFile;
     }
+    // The initialisation phase that follows uses it.
+    Relays.LoadRelayFile(DefaultRelayFile);
     return true;
 }
 
@@ -229,10 +238,20 @@ void TForm1::InitialiseSampler() {
             SamplerReady = false;
             orvi::showError(QString::fromStdString(e.what()));
         }
+        runRelayPhase(orvi::autosampler::RelayPhase::Initialise);
         if (!SamplerFailed)
             SetStatus(" ");
     }
     ToolBar1->setEnabled(true);
+}
+
+void TForm1::runRelayPhase(orvi::autosampler::RelayPhase phase) {
+    try {
+        Relays.RunPhase(phase);
+    } catch (const orvi::autosampler::RelayConversionError& e) {
+        // A damaged entry ends the phase; the autosampler itself is still fine.
+        orvi::showError(QString::fromStdString(e.what()));
+    }
 }
 
 void TForm1::ASampler1SamplerError(QObject*, TSamplerActions, bool, int) {
@@ -285,6 +304,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
             }
             if (!SamplerFailed)
                 ASampler1.GoToWash();
+            Relays.RunAbortPhase();
         }
     } catch (const std::exception& e) {
         // A close that fails half way ends the program rather than leaving it half closed.

@@ -2,6 +2,7 @@
 
 #include "ASampler.h"
 #include "CustomUtils.h"
+#include "RelayRunner.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -55,6 +56,8 @@ public:
     QLabel* pnlSpare = nullptr;
     QTimer InitialiseTimer;
     TASampler ASampler1;
+    // The relay file's phases, logged in lbxLog and switched through ASampler1.
+    TRelayRunner Relays;
 
     // --- state ----------------------------------------------------------------------------
     QString programFolder;
@@ -82,6 +85,8 @@ public:
     void ASampler1SamplerError(QObject* Sender, TSamplerActions SamplerActions, bool Success,
                                int Position);
     void SetStatus(const QString& text);
+    // Runs a relay phase; a relay file entry that cannot be used ends it with its message.
+    void runRelayPhase(orvi::autosampler::RelayPhase phase);
     QString statusText() const;
     // The checks before a run from Row; each refusal shows its status text. A run may not start
     // while the autosampler is not ready or has reported a failure.
