@@ -293,7 +293,7 @@ bool TASampler::SetDilutionRange() {
     };
     const int source = std::clamp(number(DilutionRack, 3), 1, 3);
     SourceLast = lastOf(source);
-    SourceFirst = SourceLast - (number(DilutionTubes, 60) - 1);
+    SourceFirst = SourceLast - (std::clamp(number(DilutionTubes, 60), 1, 9999) - 1);
     const int destination = std::clamp(number(DestinationRack, 4), 1, 4);
     DestinationLast = lastOf(destination);
     DestinationFirst = DestinationLast - racks[destination] + 1;

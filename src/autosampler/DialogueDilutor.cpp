@@ -55,7 +55,7 @@ QByteArray pumpValve(char port) {
 
 namespace {
 QByteArray pumpMove(char move, double microlitres, int speed) {
-    return "/1V" + QByteArray::number(speed * 6) + move +
+    return "/1V" + QByteArray::number(qint64(speed) * 6) + move +
            QByteArray::number(std::lround(microlitres * kStepsPerMicrolitre)) + "R\r";
 }
 } // namespace
@@ -111,10 +111,10 @@ QList<QByteArray> dilutionProgram(const DilutionSteps& steps, const QString& tub
 
 Range cetacRange(const QString& rack, const QString& tubes) {
     bool ok = false;
-    int r = rack.toInt(&ok);
+    qint64 r = rack.toInt(&ok);
     if (!ok)
         r = 4;
-    int n = tubes.toInt(&ok);
+    qint64 n = tubes.toInt(&ok);
     if (!ok)
         n = 60;
     return {r * n - n, r * n - 1};

@@ -52,8 +52,8 @@ QList<QByteArray> dilutionProgram(const DilutionSteps& steps, const QString& tub
 
 // Cetac: the range of tube numbers the program works on, from the racks of the tray.
 struct Range {
-    int first = 0;
-    int last = 0;
+    qint64 first = 0; // wide enough for any product of two counts
+    qint64 last = 0;
 };
 Range cetacRange(const QString& rack, const QString& tubes);
 QList<QByteArray> cetacRangeCommands(const QString& tubes, const Range& range);

@@ -29,6 +29,8 @@ TEST(DilutorRules, estimateAndPumpStrings) {
     EXPECT_FALSE(estimateTicks(10000, 0, 4).has_value());
     EXPECT_EQ(pumpAspirate(10000, 50), "/1V300A6000R\r");
     EXPECT_EQ(pumpDispense(2500, 20), "/1V120D1500R\r");
+    // A speed text beyond what six times fits in 32 bits is sent as written, not wrapped.
+    EXPECT_EQ(pumpAspirate(10, 999999999), "/1V5999999994A6R\r");
 }
 
 TEST(DilutorRules, oneMillilitreInTenDrawsSixHundredFortyAndDilutesInTwoStrokes) {
@@ -46,6 +48,9 @@ TEST(DilutorRules, oneMillilitreInTenDrawsSixHundredFortyAndDilutesInTwoStrokes)
     EXPECT_EQ(range.first, 180);
     EXPECT_EQ(range.last, 239);
     EXPECT_EQ(cetacRange("x", "y").last, 239); // 4 racks of 60 when not numbers
+    // Counts too large for 32 bits when multiplied stay exact: 99999 x 99999 = 9999800001.
+    EXPECT_EQ(cetacRange("99999", "99999").last, Q_INT64_C(9999800000));
+    EXPECT_EQ(cetacRange("99999", "99999").first, Q_INT64_C(9999700002));
 }
 
 // The Cetac with its dilutor enabled: check, priming, program and range on a home move.
