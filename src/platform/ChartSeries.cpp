@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <qcustomplot.h>
 #include <stdexcept>
+#include <type_traits>
 
 namespace orvi {
 
@@ -54,6 +57,7 @@ public:
         mPreallocIteration = 0;
         mData.resize(static_cast<qsizetype>(count));
     }
+    QCPGraphData* storage() { return mData.data(); }
     void makeRoom(std::size_t count) { mData.reserve(static_cast<qsizetype>(count)); }
     // Appends points after the last; false when an X lies below the one before it (or is NaN).
     bool append(const double* xs, const double* ys, int count) {
@@ -292,6 +296,26 @@ void ChartSeries::appendRefill(const double* xs, const double* ys, int count) {
 
 void ChartSeries::endRefill(PointWriter& put) {
     put.flush();
+    finishRefill();
+}
+
+// The graph's points are records of a key and a value, two doubles in that order: the same
+// bytes as the X and Y records the caller hands over.
+static_assert(std::is_trivially_copyable_v<QCPGraphData> &&
+              std::is_standard_layout_v<QCPGraphData> &&
+              sizeof(QCPGraphData) == 2 * sizeof(double) && offsetof(QCPGraphData, key) == 0 &&
+              offsetof(QCPGraphData, value) == sizeof(double));
+
+void ChartSeries::copyPointRecords(const void* records, std::size_t count, bool risingX) {
+    // Points left from the last refill are overwritten, not made anew.
+    data_->resizeTo(count);
+    if (count > 0)
+        std::memcpy(data_->storage(), records, count * sizeof(QCPGraphData));
+    refillAscending_ = risingX || data_->ascending();
+    finishRefill();
+}
+
+void ChartSeries::finishRefill() {
     labels_.clear();
     order_.clear();
     if (!refillAscending_) {

@@ -5,7 +5,10 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
+#include <cstddef>
 #include <optional>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 class QCPGraph;
@@ -110,6 +113,17 @@ public:
         fill(put);
         endRefill(put);
     }
+    // Replaces all points with records of two doubles, X then Y (such as a chromatogram's), in
+    // one block copy with no call per point. risingX: the caller knows that no X lies below the
+    // one before, which spares checking them; otherwise they are checked, and put in X order,
+    // as any refill.
+    template <class Point> void setPoints(std::span<const Point> points, bool risingX) {
+        static_assert(std::is_trivially_copyable_v<Point> && std::is_standard_layout_v<Point> &&
+                          sizeof(Point) == 2 * sizeof(double) && offsetof(Point, x) == 0 &&
+                          offsetof(Point, y) == sizeof(double),
+                      "points are copied as they lie in memory");
+        copyPointRecords(points.data(), points.size(), risingX);
+    }
     void setX(int index, double x);
     void setY(int index, double y);
     void clear();
@@ -134,6 +148,8 @@ private:
     PointWriter beginRefill(std::size_t count);
     void appendRefill(const double* xs, const double* ys, int count);
     void endRefill(PointWriter& put);
+    void copyPointRecords(const void* records, std::size_t count, bool risingX);
+    void finishRefill();
     int position(int index) const;
     void sortGraphKeepingIndexes();
     void changed();

@@ -125,7 +125,7 @@ bool AnalysisTab::ShowSample(const QString& file, int index) {
     if (!readDisplayedChromatogram(SamplesFolder(project) + file, read_))
         return false;
     a_Graph->setTitle(read_.title);
-    fillSeries(*a_Reading, read_.points);
+    fillSeries(*a_Reading, read_.points, read_.risesInTime);
     // The points shown before leave their storage for the next chromatogram read.
     points_.swap(read_.points);
     pointsRise_ = read_.risesInTime;
@@ -183,9 +183,11 @@ void AnalysisTab::AnalyseSample(int s) {
         if (area->title() != species.Name)
             area->setTitle(species.Name);
         const std::span<const orvi::ChromatogramPoint> points(points_);
-        fillSeries(*area, points.subspan(static_cast<std::size_t>(analysis.First),
-                                         static_cast<std::size_t>(
-                                             std::max(0, analysis.Last - analysis.First + 1))));
+        fillSeries(*area,
+                   points.subspan(
+                       static_cast<std::size_t>(analysis.First),
+                       static_cast<std::size_t>(std::max(0, analysis.Last - analysis.First + 1))),
+                   pointsRise_);
 
         // Every cell of the row holds this sample's species: nothing of the row before can stay.
         const RowSpecies shown{species.Name, species.StartTime, species.FinishTime, species.Colour};

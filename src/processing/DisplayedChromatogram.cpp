@@ -37,14 +37,12 @@ orvi::ChartSeries* setUpChromatogramChart(orvi::Chart& chart) {
     return reading;
 }
 
-void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points) {
+void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points,
+                bool risesInTime) {
     series.setXOrdered(false);
-    // Written straight into the series' one copy of its points, which keeps its room from the
-    // last fill.
-    series.setPoints(points.size(), [points](orvi::ChartSeries::PointWriter& put) {
-        for (const orvi::ChromatogramPoint& point : points)
-            put(point.x, point.y);
-    });
+    // Copied in one block into the series' one copy of its points, which keeps its room from
+    // the last fill.
+    series.setPoints(points, risesInTime);
 }
 
 void MethodLabelSet::show(const orvi::ChromatogramData& data) const {

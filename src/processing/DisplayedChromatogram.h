@@ -31,7 +31,10 @@ bool readDisplayedChromatogram(const QString& path, orvi::ChromatogramData& into
 orvi::ChartSeries* setUpChromatogramChart(orvi::Chart& chart);
 
 // Puts chromatogram points into a series in file order: series indexes follow the points.
-void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points);
+// risesInTime: as the reader found it for these points (or the whole chromatogram they are
+// part of).
+void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points,
+                bool risesInTime);
 
 // The four "Method" labels of a tab. A gain or mode the detector does not have leaves its
 // label as it was.

@@ -231,7 +231,7 @@ void StandardsTab::s_SampleListSelectCell(int row) {
 
 void StandardsTab::showReadChromatogram() {
     s_Graph->setTitle(read_.title);
-    fillSeries(*s_Reading, read_.points);
+    fillSeries(*s_Reading, read_.points, read_.risesInTime);
     points_.swap(read_.points);
     pointsRise_ = read_.risesInTime;
     labels_.show(read_);

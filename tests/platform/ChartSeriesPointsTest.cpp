@@ -1,9 +1,11 @@
 #include "Chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <qcustomplot.h>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -57,9 +59,15 @@ std::vector<std::pair<double, double>> drawnPoints(const Chart& chart) {
     return drawn;
 }
 
+// A chromatogram's point record: X then Y.
+struct XY {
+    double x, y;
+};
+
 TEST(ChartSeriesPoints, EachRefillDrawsExactlyItsOwnPointsInXOrder) {
     // Applied in turn to one file-order series, so that every fill lands on the storage the one
-    // before left behind: longer, shorter, falling, empty and back.
+    // before left behind: longer, shorter, falling, empty and back. Filled from X and Y lists,
+    // and from point records copied as a block (told whether X rises, as a reader finds it).
     struct Fill {
         const char* name;
         std::vector<double> xs, ys;
@@ -71,24 +79,46 @@ TEST(ChartSeriesPoints, EachRefillDrawsExactlyItsOwnPointsInXOrder) {
         {"none", {}, {}, {}},
         {"rising again", {4, 5, 6}, {40, 50, 60}, {{4, 40}, {5, 50}, {6, 60}}},
     };
-    Chart chart;
-    ChartSeries* series = chart.addSeries(SeriesKind::FastLine);
-    series->setXOrdered(false);
-    // A point added before the first leaves the library room kept free at the front.
-    series->add(5, 50);
-    series->add(1, 10);
-    ASSERT_EQ(drawnPoints(chart), (std::vector<std::pair<double, double>>{{1, 10}, {5, 50}}));
-    for (const Fill& fill : fills) {
-        series->setPoints(fill.xs, fill.ys);
-        EXPECT_EQ(drawnPoints(chart), fill.drawn) << fill.name;
-        ASSERT_EQ(series->count(), static_cast<int>(fill.xs.size())) << fill.name;
-        for (int i = 0; i < series->count(); ++i)
-            EXPECT_EQ(series->x(i), fill.xs[static_cast<std::size_t>(i)]) << fill.name;
+    for (const bool fromRecords : {false, true}) {
+        SCOPED_TRACE(fromRecords ? "from point records" : "from X and Y lists");
+        Chart chart;
+        ChartSeries* series = chart.addSeries(SeriesKind::FastLine);
+        series->setXOrdered(false);
+        // A point added before the first leaves the library room kept free at the front.
+        series->add(5, 50);
+        series->add(1, 10);
+        series->add(3, 30, QStringLiteral("labelled"));
+        ASSERT_EQ(drawnPoints(chart),
+                  (std::vector<std::pair<double, double>>{{1, 10}, {3, 30}, {5, 50}}));
+        for (const Fill& fill : fills) {
+            if (fromRecords) {
+                std::vector<XY> records;
+                for (std::size_t i = 0; i < fill.xs.size(); ++i)
+                    records.push_back({fill.xs[i], fill.ys[i]});
+                const bool rises = std::is_sorted(fill.xs.begin(), fill.xs.end());
+                series->setPoints(std::span<const XY>(records), rises);
+            } else {
+                series->setPoints(fill.xs, fill.ys);
+            }
+            EXPECT_EQ(drawnPoints(chart), fill.drawn) << fill.name;
+            ASSERT_EQ(series->count(), static_cast<int>(fill.xs.size())) << fill.name;
+            for (int i = 0; i < series->count(); ++i) {
+                EXPECT_EQ(series->x(i), fill.xs[static_cast<std::size_t>(i)]) << fill.name;
+                EXPECT_EQ(series->y(i), fill.ys[static_cast<std::size_t>(i)]) << fill.name;
+                EXPECT_EQ(series->label(i), QString()) << fill.name;
+            }
+            const auto extent = series->extent();
+            ASSERT_EQ(extent.has_value(), !fill.xs.empty()) << fill.name;
+            if (extent) {
+                EXPECT_EQ(extent->maxY, *std::max_element(fill.ys.begin(), fill.ys.end()))
+                    << fill.name;
+            }
+        }
+        // A changed value lands on the drawn point of its X.
+        series->setY(1, 55);
+        EXPECT_EQ(drawnPoints(chart),
+                  (std::vector<std::pair<double, double>>{{4, 40}, {5, 55}, {6, 60}}));
     }
-    // A changed value lands on the drawn point of its X.
-    series->setY(1, 55);
-    EXPECT_EQ(drawnPoints(chart),
-              (std::vector<std::pair<double, double>>{{4, 40}, {5, 55}, {6, 60}}));
 }
 
 using Drawn = std::vector<std::pair<double, double>>;
