@@ -101,6 +101,13 @@ TForm1::TForm1(QWidget* parent, const QString& folder) : QMainWindow(parent) {
     orvi::Clock::setInterval(InitialiseTimer, 1000);
     connect(&InitialiseTimer, &QTimer::timeout, this, &TForm1::InitialiseSampler);
     InitialiseTimer.start();
+
+    RelayTimer.setObjectName("RelayTimer");
+    RelayTimer.setSingleShot(true);
+    RelayTimer.setInterval(1);
+    connect(&RelayTimer, &QTimer::timeout, this,
+            [this] { runRelayPhase(orvi::autosampler::RelayPhase::DuringDataCollect); });
+    RegisterForOrvi();
 }
 
 TForm1::~TForm1() = default;

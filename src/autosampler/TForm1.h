@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ASampler.h"
+#include "CopyData.h"
 #include "CustomUtils.h"
+#include "InterAppMessage.h"
 #include "RelayRunner.h"
 
 #include <QMainWindow>
@@ -58,6 +60,8 @@ public:
     TASampler ASampler1;
     // The relay file's phases, logged in lbxLog and switched through ASampler1.
     TRelayRunner Relays;
+    // Starts the during-data-collection phase once the handling of code 6 has returned.
+    QTimer RelayTimer;
 
     // --- state ----------------------------------------------------------------------------
     QString programFolder;
@@ -92,6 +96,19 @@ public:
     // while the autosampler is not ready or has reported a failure.
     bool CanStart(int Row);
 
+    // --- messages of ORVI (TForm1Messages.cpp) --------------------------------------------
+    orvi::ConstantDefn Codes;
+    // The record exchanged with ORVI; sent whole with every message.
+    orvi::TInterAppMessage Message;
+    // On while a sequence or single row runs; nothing is sent to ORVI while it is off.
+    bool LinkOn = false;
+    // Runs of the current row still to come.
+    int RemainingRuns = 0;
+    void RegisterForOrvi();
+    void WMCopyData(quint32 dataWord, const QByteArray& bytes);
+    // Sends the record as the given kind while the link is on and nothing stopped it.
+    void SendToOrvi(orvi::MessageKind kind);
+
     // --- sequence grid and files (TForm1Sequence.cpp) ------------------------------------
     void WriteHeaders();
     void Renumber();
@@ -116,6 +133,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::unique_ptr<orvi::CopyData> copyData_;
     void createToolBar();
     void createGrid();
     QStringList editorItems(int col) const;

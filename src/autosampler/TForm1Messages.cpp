@@ -1,0 +1,44 @@
+// The messages of the acquisition program ORVI: its status codes, and the answer to a loaded
+// method.
+#include "TForm1.h"
+
+void TForm1::RegisterForOrvi() {
+    copyData_ = std::make_unique<orvi::CopyData>(
+        "TForm1", "AutoORVI",
+        [this](quint32 dataWord, const QByteArray& bytes) { WMCopyData(dataWord, bytes); });
+}
+
+void TForm1::SendToOrvi(orvi::MessageKind kind) {
+    if (!LinkOn || StopRequested || SamplerFailed)
+        return;
+    Message.Kind = quint8(kind);
+    copyData_->send("TMainForm", "ORVI", Message.Kind, Message.toBytes());
+}
+
+void TForm1::WMCopyData(quint32 dataWord, const QByteArray& bytes) {
+    // The sender's bytes live only for this call: what is kept is copied.
+    const orvi::TInterAppMessage received = orvi::TInterAppMessage::fromBytes(bytes);
+    if ((dataWord & 0xff) == quint8(orvi::MessageKind::RunData)) {
+        Message.setRunFileName(received.runFileName());
+        Message.setMethodName(received.methodName());
+        return;
+    }
+    const int code = received.Code;
+    if (code == Codes.OrviStarted() || code == Codes.OrviClosing()) {
+        RemainingRuns = 0;
+        Message.MoreRuns = 0;
+        SetStatus(code == Codes.OrviStarted() ? "Orvi Application started successfully"
+                                              : "Orvi Application has been closed");
+    } else if (code == Codes.InitialisedOk()) {
+        SetStatus("Initialisation complete");
+    } else if (code == Codes.InitialisedFailed()) {
+        SetStatus("Orvi failed to connect to COM Port");
+    } else if (code == Codes.MethodLoaded()) {
+        SetStatus("Orvi ready for data collection");
+        Message.Code = Codes.StartRecording();
+        SendToOrvi(orvi::MessageKind::Code);
+    } else if (code == Codes.RecordingStarted()) {
+        SetStatus("Reading Data");
+        RelayTimer.start();
+    }
+}
