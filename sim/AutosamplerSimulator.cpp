@@ -14,8 +14,9 @@ namespace {
 
 constexpr double kArmMmPerS = 150.0;
 constexpr double kProbeMmPerS = 60.0;
-constexpr double kSettleMs = 300.0; // the arm steadies before it answers
-constexpr double kCommandMs = 40.0; // reading the command and answering
+constexpr double kSettleMs = 300.0;  // the arm steadies before it answers
+constexpr double kCommandMs = 40.0;  // reading the command and answering
+constexpr double kSyringeMs = 200.0; // a syringe stroke of the dilutor
 constexpr int kStrokeMm = 160;
 constexpr double kTrayWidthCm = 40.0;
 constexpr double kTrayDepthCm = 60.0;
@@ -110,8 +111,12 @@ void AutosamplerSimulator::finish() {
     queue_.pop_front();
     if (current_.ok && current_.apply)
         current_.apply();
-    if (!done.silent)
+    if (!done.silent) {
+        // The syringe commands are echoed before their answer.
+        if (done.command.startsWith("syringe_"))
+            send(done.command + "\r");
         send(current_.ok ? "OK\r" : "ERR\r");
+    }
     startNext();
 }
 
@@ -129,6 +134,8 @@ AutosamplerSimulator::Motion AutosamplerSimulator::plan(const QByteArray& comman
     QByteArray name;
     QList<QByteArray> args;
     if (!parseCall(command, name, args)) {
+        if (command == "syringe_wait" || command == "syringe_reset")
+            return {kSyringeMs, true, nullptr};
         if (command == "position_read" || command == "reset") {
             if (command == "position_read")
                 return {kCommandMs, true, nullptr};
@@ -178,6 +185,9 @@ AutosamplerSimulator::Motion AutosamplerSimulator::plan(const QByteArray& comman
     if (name == "set_rack" && args.size() == 2 && toInt(args[0], a) && toInt(args[1], b) &&
         a >= 0 && a < 5 && b >= 0 && b <= 999)
         return {kCommandMs, true, [self, a, b] { self->racks_[a] = b; }};
+    // The syringe of a fitted dilutor: size, valve, aspirate and dispense.
+    if (name.startsWith("syringe_") && !args.isEmpty())
+        return {kSyringeMs, true, nullptr};
     if (name == "set_mat" && args.size() == 1) {
         const QString material = QString::fromLatin1(args[0]);
         return {kCommandMs, true, [self, material] { self->material_ = material; }};

@@ -14,6 +14,8 @@ namespace orvi {
 // commands ended by a carriage return ("move_z(160)\r") one after another, as the device does:
 // each is carried out in the time the mechanics need and then answered "OK\r", or "ERR\r" when
 // the command is unknown, out of range, or asks for a sideways move with the probe down.
+// A fitted dilutor's syringe commands ("syringe_wait", "syringe_size(2500)", ...) are echoed
+// before their answer.
 //
 // Mechanics: the arm moves at 150 mm/s across a tray of 400 x 600 mm (tray coordinates of
 // move_xy in centimetres), the probe at 60 mm/s over its 160 mm stroke; a reset homes every

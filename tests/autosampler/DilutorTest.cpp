@@ -172,10 +172,34 @@ TEST(PumpDilutor, checkFindsTheIdlePumpAndSwitchesOffASilentOne) {
 TEST(SyringeCommands, aSyringeOfTwoAndAHalfMillilitresIsSetInMicrolitres) {
     SamplerRig rig;
     rig.sampler.DilutorType = 1;
-    rig.sampler.SetSyringeSize("2.5 ml");
+    EXPECT_TRUE(rig.sampler.SetSyringeSize("2.5 ml"));
     ASSERT_FALSE(rig.sim->commands().isEmpty());
     EXPECT_EQ(rig.sim->commands().front(), "syringe_size(2500)");
     EXPECT_EQ(rig.sim->received().left(19), QByteArray("syringe_size(2500)\r"));
+}
+
+TEST(SyringeCommands, theCheckThroughThe63140AsksForTheSyringeAndSetsItsSize) {
+    SamplerRig rig;
+    rig.sampler.DilutorType = 1;
+    rig.sampler.SyringeSize = "10 ml";
+    EXPECT_TRUE(rig.sampler.CheckDilutor());
+    // The echo, then "OK"; the size is set and waited for.
+    EXPECT_EQ(rig.sim->commands(),
+              (Commands{"syringe_wait", "syringe_size(10000)", "syringe_wait", "syringe_wait"}));
+    EXPECT_TRUE(rig.errors().empty());
+}
+
+TEST(SyringeCommands, aValveAndAnAspirateWaitForTheirEchoes) {
+    SamplerRig rig;
+    rig.sampler.DilutorType = 2;
+    rig.sampler.DilutorRate = 100;
+    EXPECT_TRUE(rig.sampler.SetValve('O'));
+    EXPECT_TRUE(rig.sampler.SetValve2('O', '4'));
+    EXPECT_TRUE(rig.sampler.Aspirate("1000", "50"));
+    const Commands sent = rig.sim->commands();
+    EXPECT_TRUE(sent.contains("syringe_valve(O)"));
+    EXPECT_TRUE(sent.contains("syringe_valve(O,4)"));
+    EXPECT_TRUE(sent.contains("syringe_aspirate(1000,50)"));
 }
 
 } // namespace
