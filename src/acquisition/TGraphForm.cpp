@@ -252,10 +252,10 @@ void TGraphForm::addLivePoint(double minutes, double signal) {
     Series1->add(minutes, signal);
 }
 
-std::vector<orvi::ChromatogramPoint> TGraphForm::points() const {
+std::vector<orvi::ChromatogramPoint> TGraphForm::points(qsizetype first) const {
     std::vector<orvi::ChromatogramPoint> result;
-    result.reserve(Series1->count());
-    for (int i = 0; i < Series1->count(); ++i)
+    result.reserve(std::max<qsizetype>(0, Series1->count() - first));
+    for (int i = int(first); i < Series1->count(); ++i)
         result.push_back({Series1->x(i), Series1->y(i)});
     return result;
 }

@@ -84,7 +84,8 @@ public:
 
     // A live point of a run, drawn in red.
     void addLivePoint(double minutes, double signal);
-    std::vector<orvi::ChromatogramPoint> points() const;
+    // The series' points from index `first` on.
+    std::vector<orvi::ChromatogramPoint> points(qsizetype first = 0) const;
 
     // Reads a chromatogram file into this window: title, method path, the method-used lines
     // of its settings, the points, and the axes and scale edits set to the points' extent.

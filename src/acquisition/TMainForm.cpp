@@ -67,6 +67,11 @@ TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(paren
     AnalysisTimeTimer.setObjectName("AnalysisTimeTimer");
     AnalysisTimeTimer.setSingleShot(false);
     orvi::Clock::setInterval(AnalysisTimeTimer, 900000);
+    JournalTimer.setObjectName("JournalTimer");
+    orvi::Clock::setInterval(JournalTimer, 1000);
+    connect(&JournalTimer, &QTimer::timeout, this, &TMainForm::journalPoints);
+    // Told at once, while the run goes on in memory.
+    connect(&journal, &RunJournal::writeFailed, lblRunWarning, &QLabel::setText);
     InitializeInstrumentTimer.setObjectName("InitializeInstrumentTimer");
     orvi::Clock::setInterval(InitializeInstrumentTimer, 1000);
     connect(&InitializeInstrumentTimer, &QTimer::timeout, this,
@@ -317,6 +322,7 @@ void TMainForm::placeMethodWindow() {
 void TMainForm::FormShow() {
     ReadSettingsFile("ini_file", settingsFilePath());
     ShowSettings("application");
+    reportInterruptedRuns();
 
     // A ComPort value that names no number leaves the detector unusable until Instrument
     // Setup picks a port; the rest of the window still comes up in its proper state.

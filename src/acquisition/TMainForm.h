@@ -6,6 +6,7 @@
 #include "CopyData.h"
 #include "InterAppMessage.h"
 #endif
+#include "RunJournal.h"
 #include "RunningMean.h"
 #include "SettingsStore.h"
 #ifdef ORVI_PYROLYSIS
@@ -194,6 +195,9 @@ public:
     float AverageReading(int count, float reading);
     double RunStart = 0; // days since 30 December 1899
     QPointer<TGraphForm> runWindow;
+    // Every second of run time the points recorded since the last tick go to the run's file.
+    QTimer JournalTimer;
+    RunJournal journal;
 
     // --- frame (TMainForm.cpp) ------------------------------------------------------------
     void FormShow();
@@ -263,6 +267,12 @@ private:
 #endif
     // After a run: a run without readings, or with a long stretch without, is reported.
     void reportRunSilence(double runMinutes);
+    void journalPoints();
+    // After a run: a file that could not be written while recording is reported again.
+    void reportJournalFailure();
+    // At start-up: runs whose file never received its end mark (the program was ended
+    // mid-run) are named in one message and their files finished with the points they hold.
+    void reportInterruptedRuns();
     orvi::RunningMean averageFilter_;
 
     QMdiSubWindow* methodFrame_ = nullptr;

@@ -4,12 +4,16 @@
 #include "AuralisInstCtrlPanTwo.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "Library.h"
+#include "RecordStream.h"
 #include "RunSilence.h"
 #include "TGraphForm.h"
 #include "TMainForm.h"
+#include "Text.h"
 #include "TfrmMethod.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSpinBox>
 #include <QToolButton>
@@ -144,6 +148,13 @@ void TMainForm::btnStartClick() {
     running = true;
     AnalysisTimeTimer.start();
     RunStart = orvi::Clock::now();
+    journal.start(window->FileName);
+    JournalTimer.start();
+}
+
+void TMainForm::journalPoints() {
+    if (runWindow)
+        journal.append(runWindow->points(journal.pointsQueued()));
 }
 
 void TMainForm::recordReading(float signal) {
@@ -170,6 +181,9 @@ void TMainForm::EndRun(bool stoppedByUser) {
     // connection met there must not end the run a second time.
     running = false;
     AnalysisTimeTimer.stop();
+    JournalTimer.stop();
+    // The last write of the run must not meet one of the journal's on its way.
+    journal.finish();
     AuralisInstNonVis1.SetHydrideValve(true);
 #ifdef ORVI_PYROLYSIS
     endPyrolysisRun();
@@ -185,6 +199,17 @@ void TMainForm::EndRun(bool stoppedByUser) {
     (void)stoppedByUser;
 #endif
     reportRunSilence(runMinutes);
+    reportJournalFailure();
+}
+
+void TMainForm::reportJournalFailure() {
+    const QString error = journal.error();
+    if (error.isEmpty())
+        return;
+    const QString silence = lblRunWarning->text();
+    lblRunWarning->setText(silence.isEmpty() ? error : error + "  " + silence);
+    orvi::showWarning(error + "\r\n\r\nThe points of the run were kept in memory while it "
+                              "went on, and its end tried to write them to the file once more.");
 }
 
 void TMainForm::reportRunSilence(double runMinutes) {
@@ -196,4 +221,43 @@ void TMainForm::reportRunSilence(double runMinutes) {
     lblRunWarning->setText(warning);
     if (!warning.isEmpty())
         orvi::showWarning(warning);
+}
+
+void TMainForm::reportInterruptedRuns() {
+    std::optional<std::vector<orvi::LibraryEntry>> entries;
+    try {
+        entries = orvi::readLibraryEntries(orvi::libraryIndexPath(graphsFolder()));
+    } catch (const EFOpenError&) {
+        return; // reported when the library is opened
+    }
+    if (!entries)
+        return;
+    QStringList runs;
+    for (const orvi::LibraryEntry& entry : *entries) {
+        if (entry.instrumentType == orvi::LibraryEntry::RemovedType)
+            continue;
+        const orvi::ChromatogramReadResult read = orvi::loadChromatogram(entry.path);
+        // A file with a header alone is a run abandoned before it recorded anything.
+        if (!read || read.data.complete || read.data.points.empty())
+            continue;
+        const double lastWritten = orvi::Clock::toDateTime(QFileInfo(entry.path).lastModified());
+        QString run = QStringLiteral("%1\r\n    started %2, last written %3, holds %4 minutes")
+                          .arg(entry.path, orvi::formatDateTime(entry.date),
+                               orvi::formatDateTime(lastWritten))
+                          .arg(orvi::chromatogramExtent(read.data.points)->maxX, 0, 'f', 2);
+        // Finished as the end of the run would have: later starts do not ask again.
+        const orvi::FileResult finished =
+            orvi::writeChromatogramPoints(entry.path, read.data.points);
+        if (!finished)
+            run += "\r\n    " + finished.error;
+        runs << run;
+    }
+    if (runs.isEmpty())
+        return;
+    orvi::showWarning(
+        QStringLiteral("A recording did not end: ORVI was closed or the computer stopped while "
+                       "it ran.\r\n\r\n") +
+        runs.join("\r\n") +
+        "\r\n\r\nThe points recorded until then were kept: the file is in the chromatogram "
+        "library and opens as any other.");
 }

@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace orvi::sgf {
@@ -27,8 +30,7 @@ QString openError(const QString& path, const QFile& file) {
 }
 
 QString writeError(const QString& path, const QFile& file) {
-    return QStringLiteral("Cannot write the chromatogram file %1\n%2")
-        .arg(path, file.errorString());
+    return chromatogramWriteError(path, file.errorString());
 }
 
 QString notChromatogram(const QString& path) {
@@ -114,6 +116,10 @@ ChromatogramReadResult readNew(const QString& path, Layout layout) {
 
 } // namespace
 
+QString chromatogramWriteError(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot write the chromatogram file %1\n%2").arg(path, reason);
+}
+
 QString chromatogramTitleLine(const QString& chartTitle) {
     qsizetype end = 0;
     while (end < chartTitle.size() && chartTitle[end] != u'\r' && chartTitle[end] != u'\n')
@@ -138,14 +144,26 @@ FileResult writeChromatogramHeader(const QString& path, const QString& chartTitl
     return {};
 }
 
+QByteArray chromatogramSlots(std::span<const ChromatogramPoint> points) {
+    QByteArray block(qsizetype(points.size()) * sgf::SlotSize, Qt::Uninitialized);
+    char* slot = block.data();
+    for (const ChromatogramPoint& p : points) {
+        le::putFloat(slot, float(p.x));
+        le::putFloat(slot + 4, float(p.y));
+        slot += sgf::SlotSize;
+    }
+    return block;
+}
+
 FileResult writeChromatogramPoints(const QString& path, std::span<const ChromatogramPoint> points) {
-    QByteArray block(qint64(sgf::SlotCount) * sgf::SlotSize, '\0');
     const size_t filled = std::min<size_t>(points.size(), sgf::MaxPoints);
-    for (int i = 0; i < sgf::SlotCount; ++i) {
-        char* slot = block.data() + qint64(i) * sgf::SlotSize;
-        const bool used = size_t(i) < filled;
-        le::putFloat(slot, used ? float(points[i].x) : sgf::EndX);
-        le::putFloat(slot + 4, used ? float(points[i].y) : sgf::EmptyY);
+    QByteArray block = chromatogramSlots(points.first(filled));
+    block.reserve(qint64(sgf::SlotCount) * sgf::SlotSize);
+    for (size_t i = filled; i < size_t(sgf::SlotCount); ++i) {
+        char slot[sgf::SlotSize];
+        le::putFloat(slot, sgf::EndX);
+        le::putFloat(slot + 4, sgf::EmptyY);
+        block.append(slot, sgf::SlotSize);
     }
 
     QFile file(path);
@@ -156,8 +174,11 @@ FileResult writeChromatogramPoints(const QString& path, std::span<const Chromato
     // Written right after the header rather than at the end of the file, so that a second
     // write for the same run cannot leave the points where no reader looks for them.
     if (!file.seek(sgf::HeaderSize) || file.write(block) != block.size() ||
-        !file.resize(sgf::FileSize))
+        !file.resize(sgf::FileSize) || !file.flush())
         return {writeError(path, file)};
+    // A power cut right after the run must not take the finished file with it.
+    if (::fsync(file.handle()) != 0)
+        return {chromatogramWriteError(path, QString::fromLocal8Bit(std::strerror(errno)))};
     return {};
 }
 

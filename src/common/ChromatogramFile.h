@@ -73,6 +73,9 @@ struct ChromatogramReadResult {
     explicit operator bool() const { return ok(); }
 };
 
+// "Cannot write the chromatogram file <path>" and the reason on a second line.
+QString chromatogramWriteError(const QString& path, const QString& reason);
+
 // The title as files store it: the first line of a chart title, cut to 100 characters.
 QString chromatogramTitleLine(const QString& chartTitle);
 
@@ -80,9 +83,15 @@ QString chromatogramTitleLine(const QString& chartTitle);
 FileResult writeChromatogramHeader(const QString& path, const QString& chartTitle,
                                    const QString& methodPath, const TInstrumentSettings& settings);
 
+// The slots of `points` in order, X and Y as singles, without any end mark: what a run adds to
+// its file as it records (see RunJournal), at offset sgf::HeaderSize + 8 × the index of the
+// first point.
+QByteArray chromatogramSlots(std::span<const ChromatogramPoint> points);
+
 // End of a run: writes the 28801 slots right after the header, the first min(n, 28800) filled
 // with the points in order (X and Y as singles), the rest (-1.0, -2.0). The file must hold
 // the header; anything already after it is replaced, so the file ends up exactly 230651 bytes.
+// The file is flushed to the disk before this returns.
 FileResult writeChromatogramPoints(const QString& path, std::span<const ChromatogramPoint> points);
 
 // Rewrites the title field in place (bytes 11..111); nothing else of the file changes.

@@ -85,7 +85,9 @@ std::vector<ListedChromatogram> readListedChromatograms(const std::vector<TFileN
             messages << read.error;
             continue;
         }
-        if (!read.data.complete) {
+        // A recording cut short (the acquisition program ended mid-run) keeps the points it
+        // wrote as it went; only a file that never received any is left out.
+        if (!read.data.complete && read.data.points.empty()) {
             messages << QStringLiteral("The Chromatogram: \"%1\" is incomplete (its recording "
                                        "may never have ended) and was left out.")
                             .arg(name);

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -124,7 +125,7 @@ TEST_F(RunTest, fullRun_recordsUntilTheAnalysisTimeAndAppendsThePointsToItsFile)
     EXPECT_FALSE(form->panel().Enabled());
 
     const QString file = graphs() + "/run1.sgf";
-    // Between start and end the file holds its header alone.
+    // Right after Start the file holds its header alone; points follow as the run records.
     EXPECT_EQ(QFileInfo(file).size(), 243);
     EXPECT_EQ(window->windowTitle(), file);
     EXPECT_EQ(libraryPaths(graphs()), QStringList{file});
@@ -157,6 +158,136 @@ TEST_F(RunTest, fullRun_recordsUntilTheAnalysisTimeAndAppendsThePointsToItsFile)
     EXPECT_GE(shown.front().x, 0.0);
     EXPECT_LT(shown.back().x, 1.2);
     EXPECT_EQ(window->Series1->colour(), QColor(255, 0, 0));
+}
+
+// The file of a finished run as its end writes it: the header, the points as singles, then
+// end marks up to 28801 slots.
+QByteArray finishedFile(const QByteArray& header, const std::vector<ChromatogramPoint>& points) {
+    ByteBuilder b;
+    b.raw(header);
+    for (const ChromatogramPoint& p : points)
+        b.f32(float(p.x)).f32(float(p.y));
+    for (size_t i = points.size(); i < 28801; ++i)
+        b.f32(-1.0f).f32(-2.0f);
+    return b.bytes();
+}
+
+TEST_F(RunTest, recordingRun_writesItsPointsIntoItsFileAsItGoes_andEndsWithTheSameBytes) {
+    startReady();
+    setAnalysisTime(30);
+    sim->setReadingsPerSecond(4);
+    startRun("journal");
+    const QString file = graphs() + "/journal.sgf";
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(file).size() >= 243 + 6 * 8; }, 600000));
+    const QByteArray during = TempFolder::take(file);
+    ASSERT_TRUE(form->running);
+    // No end mark yet: every whole slot is a point, the same as the window's first ones.
+    const auto written = slotPoints(during);
+    const std::vector<ChromatogramPoint> shown = window->points();
+    ASSERT_GE(written.size(), 6u);
+    ASSERT_LE(written.size(), shown.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(written[i], std::make_pair(float(shown[i].x), float(shown[i].y))) << i;
+    // Read as the programs read it meanwhile: the points so far, not a finished file.
+    const ChromatogramReadResult read = loadChromatogram(file);
+    ASSERT_TRUE(read.ok());
+    EXPECT_FALSE(read.data.complete);
+    EXPECT_GE(read.data.points.size(), 6u);
+
+    form->btnStopClick();
+    // Exactly the file a run without the journal leaves.
+    EXPECT_EQ(TempFolder::take(file), finishedFile(during.left(243), window->points()));
+}
+
+// A full disk during the run: told at once in the status bar, the run records on in memory,
+// its end still tries the final write, and the failure is told once more after the run.
+TEST_F(RunTest, diskFullDuringARun_isReportedWhileThePointsStayInMemory) {
+    const QString mount = graphs();
+    QProcess mounting;
+    mounting.start("mount", {"-t", "tmpfs", "-o", "size=12k", "tmpfs", mount});
+    if (!mounting.waitForFinished() || mounting.exitCode() != 0)
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root): "
+                     << mounting.readAllStandardError().toStdString();
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {"-l", at}); }
+    } unmount{mount};
+
+    startReady();
+    setAnalysisTime(30);
+    // Fast readings: the page the header sits in has room for 481 points before the disk
+    // needs another.
+    sim->setReadingsPerSecond(50);
+    startRun("full");
+    // Everything else that is left goes to a filler file.
+    {
+        QFile filler(mount + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray page(4096, 'x');
+        while (filler.write(page) == page.size() && filler.flush()) {
+        }
+    }
+    const QString error = "Cannot write the chromatogram file " + mount + "/full.sgf";
+    ASSERT_TRUE(waitUntil([&] { return form->lblRunWarning->text().startsWith(error); }, 600000))
+        << form->lblRunWarning->text().toStdString();
+    EXPECT_TRUE(form->running);
+    const size_t atFailure = window->points().size();
+    ASSERT_TRUE(waitUntil([&] { return window->points().size() >= atFailure + 20; }, 600000));
+
+    dialogs.expectMessageContaining(MsgKind::Error, error, ModalResult::OK);
+    dialogs.expectMessageContaining(MsgKind::Warning, error, ModalResult::OK);
+    form->btnStopClick();
+    dialogs.verify();
+    EXPECT_TRUE(dialogs.messages().last().contains("kept in memory"));
+    EXPECT_TRUE(form->lblRunWarning->text().startsWith(error));
+    EXPECT_GE(window->points().size(), atFailure + 20);
+}
+
+// At start-up a run whose file never got its end mark is named in one message, with when it
+// ran and how much it holds; its file is then finished with its points, so it is told once.
+TEST_F(RunTest, interruptedRunAtStartUp_isToldOnceAndItsFileKeepsItsPoints) {
+    QDir(dir.path()).mkpath("Graphs");
+    const auto header = [](const QByteArray& title) {
+        return ByteBuilder()
+            .shortString(10, "version109")
+            .shortString(100, title)
+            .shortString(100, "untitled")
+            .fill(30, '\0')
+            .bytes();
+    };
+    const std::vector<ChromatogramPoint> points = {{0.25, 10.5}, {0.5, 11}, {0.75, 12.25}};
+    ByteBuilder cut;
+    cut.raw(header("cut"));
+    for (const ChromatogramPoint& p : points)
+        cut.f32(float(p.x)).f32(float(p.y));
+    cut.fill(4, '\x11'); // half a slot: the power failed inside a write
+    const QString cutPath = graphs() + "/cut.sgf";
+    const QString wholePath = graphs() + "/whole.sgf";
+    const QString emptyPath = graphs() + "/empty.sgf";
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put(cutPath, cut.bytes());
+    put(wholePath, finishedFile(header("whole"), points));
+    put(emptyPath, header("abandoned before recording"));
+    const double started = Clock::toDateTime(QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
+    for (const QString& path : {wholePath, cutPath, emptyPath})
+        UpdateLibraryEntry(graphs() + "/", path, 0, true, started, [] { return true; });
+
+    dialogs.expectMessageContaining(MsgKind::Warning, cutPath, ModalResult::OK);
+    startReady();
+    const QString told = dialogs.messages().front();
+    EXPECT_TRUE(told.contains("started 04 Mar 2026 09:30")) << told.toStdString();
+    EXPECT_TRUE(told.contains("holds 0.75 minutes")) << told.toStdString();
+    EXPECT_FALSE(told.contains(wholePath) || told.contains(emptyPath)) << told.toStdString();
+    EXPECT_EQ(TempFolder::take(cutPath), finishedFile(header("cut"), points));
+    EXPECT_EQ(readLibraryEntries(graphs() + "/Graph.lib")->size(), 3u);
+
+    // The next start has nothing to tell.
+    form.reset();
+    startReady();
 }
 
 TEST_F(RunTest, cancelAtSettingsNotApplied_recordsNothingAndReenablesTheControls) {

@@ -307,6 +307,8 @@ TEST_F(ProjectFilesTest, BadListedChromatogramsAreReportedAndLeftOut) {
     EXPECT_EQ(readAll(standards() + "Cut.sgf"), header) << "nothing on disk changes";
 }
 
+// Older layouts, and the file of a run that never ended (the acquisition program was killed):
+// its header and the slots written while it recorded, no end mark.
 TEST_F(ProjectFilesTest, OlderShorterChromatogramsStayInTheProject) {
     Project project = savedProject();
     save(project);
@@ -315,8 +317,10 @@ TEST_F(ProjectFilesTest, OlderShorterChromatogramsStayInTheProject) {
     writeBytes(standards() + "Old.sgf", old);
     writeBytes(standards() + "Old.sgf.sc", doubles({40, 10}));
     writeBytes(samples() + "Old.sgf", old);
+    const QByteArray killed = readAll(samples() + "S7.sgf").left(243 + 15 * 8);
+    writeBytes(samples() + "Killed.sgf", killed);
     writeBytes(folder() + "Calibration.sc", nameList({"Std1.sgf", "Std2.sgf", "Old.sgf"}));
-    writeBytes(folder() + "Analysis.sc", nameList({"S7.sgf", "Old.sgf"}));
+    writeBytes(folder() + "Analysis.sc", nameList({"S7.sgf", "Old.sgf", "Killed.sgf"}));
 
     QStringList messages;
     Project loaded = load(&messages);
@@ -324,13 +328,15 @@ TEST_F(ProjectFilesTest, OlderShorterChromatogramsStayInTheProject) {
     ASSERT_EQ(loaded.StandardCount, 3);
     EXPECT_EQ(loaded.Standards[2].FileName, "Old.sgf");
     EXPECT_EQ(loaded.Standards[2].Results[0].Concentration, 40);
-    ASSERT_EQ(loaded.SampleCount, 2);
+    ASSERT_EQ(loaded.SampleCount, 3);
     EXPECT_EQ(loaded.Samples[1].FileName, "Old.sgf");
+    EXPECT_EQ(loaded.Samples[2].FileName, "Killed.sgf");
 
-    // The next save keeps both in their lists, with the standard's concentrations.
+    // The next save keeps them in their lists, with the standard's concentrations.
     save(loaded);
     EXPECT_EQ(readAll(folder() + "Calibration.sc"), nameList({"Std1.sgf", "Std2.sgf", "Old.sgf"}));
-    EXPECT_EQ(readAll(folder() + "Analysis.sc"), nameList({"S7.sgf", "Old.sgf"}));
+    EXPECT_EQ(readAll(folder() + "Analysis.sc"), nameList({"S7.sgf", "Old.sgf", "Killed.sgf"}));
+    EXPECT_EQ(readAll(samples() + "Killed.sgf"), killed);
     EXPECT_EQ(readAll(standards() + "Old.sgf.sc"), doubles({40, 10}));
 }
 
