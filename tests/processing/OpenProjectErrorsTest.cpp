@@ -68,10 +68,12 @@ TEST_F(OpenProjectErrorsTest, FaultsAreReportedByFileAndTheRestOpens) {
         {"name leaving the project folder",
          [](const QString& p) { appendBytes(p + "Calibration.sc", listRecord("../Escape.sgf")); },
          "\"../Escape.sgf\"", 1, 1},
-        {"chromatogram cut inside its points",
+        // A recording cut short keeps the points it holds (the acquisition program writes them
+        // as it records); one cut before its first whole point has nothing to keep.
+        {"chromatogram cut inside its first point",
          [](const QString& p) {
              writeChromatogram(p + "Standards/Cut.sgf", peakPoints());
-             QFile(p + "Standards/Cut.sgf").resize(243 + 7 * 8 + 3);
+             QFile(p + "Standards/Cut.sgf").resize(243 + 3);
              appendBytes(p + "Calibration.sc", listRecord("Cut.sgf"));
          },
          "Cut.sgf", 1, 1},
