@@ -1,5 +1,6 @@
 // The shipped programs as a user starts them: from a folder, with the port map in the
 // environment, against the detector simulator of this process.
+#include "ChromatogramFile.h"
 #include "Clock.h"
 #include "DetectorSimulator.h"
 #include "IniFile.h"
@@ -7,9 +8,11 @@
 #include "PortMap.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace orvi;
@@ -27,6 +30,64 @@ QString runToEnd(const QString& program, const QStringList& args, int expectedEx
     EXPECT_TRUE(ended) << program.toStdString();
     EXPECT_EQ(p.exitCode(), expectedExit) << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+// A private X display for programs that are driven by key presses, as a user would.
+class XDisplay {
+public:
+    XDisplay() {
+        server_.start("Xvfb",
+                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!server_.waitForStarted())
+            return;
+        waitUntil([&] { return server_.canReadLine() || server_.state() != QProcess::Running; },
+                  kSafetyMs);
+        const QByteArray number = server_.readLine().trimmed();
+        if (!number.isEmpty())
+            name_ = ":" + QString::fromLatin1(number);
+    }
+    ~XDisplay() {
+        server_.kill();
+        server_.waitForFinished();
+    }
+    // Empty when no X server could be started.
+    QString name() const { return name_; }
+
+    // Runs xdotool against this display to its end; its output.
+    QString xdotool(const QStringList& args) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", name_);
+        p.setProcessEnvironment(env);
+        p.start("xdotool", args);
+        // Blocking: called from conditions that event loops evaluate, which must not nest.
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // The windows of a title that are on the screen.
+    int visible(const QString& title) const {
+        return int(xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"})
+                       .split('\n', Qt::SkipEmptyParts)
+                       .size());
+    }
+    void keys(const QStringList& keys) const {
+        xdotool(QStringList{"key", "--delay", "150"} + keys);
+    }
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+float floatAt(const QByteArray& bytes, qint64 offset) {
+    float v;
+    std::memcpy(&v, bytes.constData() + offset, 4);
+    return v;
 }
 
 } // namespace
@@ -104,4 +165,99 @@ TEST(ProgramProcess, exampleProjectGenerator_writesTheProjectOnceWithCompleteChr
     // A project that exists is never overwritten.
     const QString again = runToEnd(ORVI_MAKE_EXAMPLE_PROJECT, {folder}, 1);
     EXPECT_TRUE(again.contains("exists already; nothing written")) << again.toStdString();
+}
+
+// A recording whose program is killed mid-run: its file holds the points up to the last
+// seconds, both programs' readers take them, and the next start tells the user and finishes
+// the file with them. ORVI is driven through its menus with key presses on a private display.
+TEST(ProgramProcess, orviKilledWhileRecording_leavesItsPointsAndTheNextStartTellsOfIt) {
+    constexpr double kScale = 5.0;
+    Clock::setTimeScale(kScale);
+    XDisplay display;
+    if (display.name().isEmpty())
+        GTEST_SKIP() << "no X server (Xvfb) to drive ORVI with keys";
+    QTemporaryDir dir;
+    DetectorSimulator sim;
+    sim.setModel(DetectorSimulator::Model::SecondType);
+    sim.setReadingsPerSecond(4);
+    const QString map = dir.filePath("comports.ini");
+    ASSERT_TRUE(PortMap::write(map, {{4, sim.devicePath()}}));
+    const QString folder = dir.filePath("ORVI");
+    runToEnd(ORVI_MAKE_EXAMPLE_WORKSPACE, {folder, "4"});
+
+    const auto startOrvi = [&](QProcess& orvi) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVI_COMPORTS", map);
+        env.insert("ORVI_TIME_SCALE", QString::number(kScale));
+        env.insert("DISPLAY", display.name());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        orvi.setProcessEnvironment(env);
+        orvi.setWorkingDirectory(folder);
+        // The style whose menu bar takes the Alt key, as on the lab's computers.
+        orvi.start(ORVI_PROGRAM, {"-style", "windows"});
+        ASSERT_TRUE(orvi.waitForStarted());
+    };
+    QProcess orvi;
+    startOrvi(orvi);
+    // Set up, and the status asked (the gases count as absent until it is answered).
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QList<QByteArray> sent = sim.commands();
+            const qsizetype apply = sent.indexOf("!L00");
+            return apply >= 0 && sent.indexOf("?A", apply) > apply;
+        },
+        kSafetyMs));
+    ASSERT_TRUE(waitUntil([&] { return display.visible("ORVI") == 1; }, kSafetyMs));
+    // File > New, then Tools > Start.
+    display.keys({"alt", "Return", "Return", "alt", "Right", "Return", "Return"});
+    ASSERT_TRUE(
+        waitUntil([&] { return display.visible("Save method or chromatogram") == 1; }, kSafetyMs));
+    display.xdotool({"type", "killed"});
+    display.keys({"Return"});
+    const QString file = folder + "/Graphs/killed.sgf";
+    // The start question, a box of the program's own title beside the main window.
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(file) && display.visible("ORVI") == 2; },
+                          kSafetyMs));
+    QElapsedTimer sinceStart;
+    sinceStart.start(); // the run starts after this, at the key press
+    display.keys({"Return"});
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(file).size() >= 243 + 12 * 8; }, kSafetyMs));
+    const double runMinutesAtMost = double(sinceStart.elapsed()) * kScale / 60000.0;
+    orvi.kill(); // SIGKILL
+    orvi.waitForFinished();
+
+    const QByteArray killed = fileBytes(file);
+    const qint64 held = (killed.size() - 243) / 8;
+    ASSERT_GE(held, 12);
+    for (qint64 i = 1; i < held; ++i)
+        ASSERT_LE(floatAt(killed, 243 + (i - 1) * 8), floatAt(killed, 243 + i * 8)) << i;
+    const float lastX = floatAt(killed, 243 + (held - 1) * 8);
+    EXPECT_GE(lastX, runMinutesAtMost - 2.0 / 60.0) << "more than two seconds lost";
+    // Both programs' readers take the points the file holds.
+    for (const ChromatogramReadResult& read :
+         {loadChromatogram(file), readChromatogramCurrentLayout(file)}) {
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_FALSE(read.data.complete);
+        ASSERT_EQ(qint64(read.data.points.size()), held);
+        EXPECT_EQ(float(read.data.points.back().x), lastX);
+    }
+
+    // The next start finishes the file and tells of it in a box that holds up the start-up:
+    // the detector is reset only once the box is answered.
+    const qsizetype resets = sim.commands().count("!Z00");
+    QProcess again;
+    startOrvi(again);
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo(file).size() == 230651 && display.visible("ORVI") >= 1; },
+                  kSafetyMs));
+    const QByteArray finished = fileBytes(file);
+    EXPECT_EQ(finished.left(243 + held * 8), killed.left(243 + held * 8));
+    EXPECT_EQ(floatAt(finished, 243 + held * 8), -1.0f);
+    EXPECT_EQ(sim.commands().count("!Z00"), resets);
+    display.keys({"Return"});
+    const bool initialised =
+        waitUntil([&] { return sim.commands().count("!Z00") > resets; }, kSafetyMs);
+    again.kill();
+    again.waitForFinished();
+    EXPECT_TRUE(initialised);
 }
