@@ -90,18 +90,30 @@ float floatAt(const QByteArray& bytes, qint64 offset) {
     return v;
 }
 
+// The detector simulator streaming four readings a second, mapped as COM4 in a port map of a
+// fresh folder.
+struct MappedDetector {
+    QTemporaryDir dir;
+    DetectorSimulator sim;
+    QString map = dir.filePath("comports.ini");
+
+    MappedDetector() {
+        sim.setModel(DetectorSimulator::Model::SecondType);
+        sim.setReadingsPerSecond(4);
+        EXPECT_TRUE(PortMap::write(map, {{4, sim.devicePath()}}));
+    }
+};
+
 } // namespace
 
 // The demo's workspace generator, then ORVI started in that folder: it reads "chrom.ini" there,
 // finds the detector's COM number through the port map and initialises and sets up the detector.
 TEST(ProgramProcess, orviStartedInTheExampleWorkspace_setsUpTheMappedDetector) {
     Clock::setTimeScale(20.0);
-    QTemporaryDir dir;
-    DetectorSimulator sim;
-    sim.setModel(DetectorSimulator::Model::SecondType);
-    sim.setReadingsPerSecond(4);
-    const QString map = dir.filePath("comports.ini");
-    ASSERT_TRUE(PortMap::write(map, {{4, sim.devicePath()}}));
+    MappedDetector rig;
+    QTemporaryDir& dir = rig.dir;
+    DetectorSimulator& sim = rig.sim;
+    const QString& map = rig.map;
 
     const QString folder = dir.filePath("ORVI");
     const double before = Clock::dateTimeNow();
@@ -176,12 +188,10 @@ TEST(ProgramProcess, orviKilledWhileRecording_leavesItsPointsAndTheNextStartTell
     XDisplay display;
     if (display.name().isEmpty())
         GTEST_SKIP() << "no X server (Xvfb) to drive ORVI with keys";
-    QTemporaryDir dir;
-    DetectorSimulator sim;
-    sim.setModel(DetectorSimulator::Model::SecondType);
-    sim.setReadingsPerSecond(4);
-    const QString map = dir.filePath("comports.ini");
-    ASSERT_TRUE(PortMap::write(map, {{4, sim.devicePath()}}));
+    MappedDetector rig;
+    QTemporaryDir& dir = rig.dir;
+    DetectorSimulator& sim = rig.sim;
+    const QString& map = rig.map;
     const QString folder = dir.filePath("ORVI");
     runToEnd(ORVI_MAKE_EXAMPLE_WORKSPACE, {folder, "4"});
 
