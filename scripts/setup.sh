@@ -6,7 +6,10 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-serialport-dev qt6-serialbus-dev libqcustomplot-dev libgif-dev libmodbus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils xvfb xdotool
+  xvfb xdotool
+  # readers the tests check our files with: PDF, spreadsheet, Windows metafile (whose
+  # converter needs the URW fonts to place text)
+  poppler-utils python3-xlrd libwmf-bin fonts-urw-base35
 )
 
 missing=()

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QImageWriter>
 #include <QMouseEvent>
-#include <QPdfWriter>
 #include <QPicture>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -258,8 +256,9 @@ void Chart::paintOverlay(QPainter& painter) {
 }
 
 QImage Chart::toImage(QSize size) {
+    // The chart's own size: the plot fills it, also while a hidden chart has not laid out yet.
     if (size.isEmpty())
-        size = plot_->size();
+        size = this->size();
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QCPPainter painter(&image);
@@ -267,27 +266,8 @@ QImage Chart::toImage(QSize size) {
     return image;
 }
 
-bool Chart::saveImage(const QString& path, const char* format, int quality, bool progressive) {
-    QImageWriter writer(path, format);
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
-    return writer.write(toImage());
-}
-
-bool Chart::savePdf(const QString& path) {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    const QRect page = painter.viewport();
-    render(painter, QRectF(page), true);
-    return painter.end();
-}
-
 void Chart::render(QPainter& painter, const QRectF& target, bool proportional) {
-    const QSize size = plot_->size();
+    const QSize size = this->size();
     QPicture picture;
     {
         QCPPainter recorder(&picture);
@@ -297,6 +277,11 @@ void Chart::render(QPainter& painter, const QRectF& target, bool proportional) {
     double sy = target.height() / size.height();
     if (proportional)
         sx = sy = std::min(sx, sy);
+    // Playing a picture scales it from the resolution it was recorded at to the target's
+    // (1200 dpi on a PDF page): take that back, the target rectangle is in its pixels.
+    const QPaintDevice* device = painter.device();
+    sx *= double(picture.logicalDpiX()) / device->logicalDpiX();
+    sy *= double(picture.logicalDpiY()) / device->logicalDpiY();
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(sx, sy);

@@ -81,10 +81,6 @@ public:
 
     // White background behind the chart; size empty: the widget's size.
     QImage toImage(QSize size = {});
-    // Format as Qt names it ("BMP", "JPG", "PNG"); quality -1 is the writer's default.
-    bool saveImage(const QString& path, const char* format, int quality = -1,
-                   bool progressive = false);
-    bool savePdf(const QString& path);
     // Draws the chart as vectors into target; proportional keeps the widget's aspect ratio.
     void render(QPainter& painter, const QRectF& target, bool proportional = false);
     void copyToClipboard();

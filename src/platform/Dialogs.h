@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,6 +65,12 @@ public:
     virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
     // Print set-up on the given printer; false when cancelled.
     virtual bool print(QPrinter& printer) = 0;
+    // A print preview of the pages paint draws on the printer it is given; the user may print
+    // from it, which calls paint again with the printer chosen.
+    virtual void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
+    // Points the printer at the system's default printer without asking; false when there is
+    // none.
+    virtual bool defaultPrinter(QPrinter& printer) = 0;
     // A one-line text query; false when cancelled, value changed only on OK.
     virtual bool inputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
 };

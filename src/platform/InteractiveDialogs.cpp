@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <array>
 #include <vector>
@@ -146,6 +148,22 @@ std::optional<QColor> InteractiveDialogs::chooseColour(const QColor& initial) {
 bool InteractiveDialogs::print(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
+}
+
+void InteractiveDialogs::printPreview(QPrinter& printer,
+                                      const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter* target) { paint(*target); });
+    dialog.exec();
+}
+
+bool InteractiveDialogs::defaultPrinter(QPrinter& printer) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return false;
+    printer.setPrinterName(info.printerName());
+    return true;
 }
 
 bool InteractiveDialogs::inputQuery(const QString& caption, const QString& prompt, QString& value) {

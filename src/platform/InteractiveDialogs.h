@@ -16,6 +16,8 @@ public:
     std::optional<QString> chooseFolder(const QString& title, const QString& initialDir) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
     bool print(QPrinter& printer) override;
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+    bool defaultPrinter(QPrinter& printer) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;
 };
 

@@ -288,4 +288,8 @@ bool parseLocaleFloat(const QString& text, double& value) {
     return true;
 }
 
+QString notAFloatText(const QString& text) {
+    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+}
+
 } // namespace orvi

@@ -39,5 +39,8 @@ QString localeFloat(double value);
 // locale still read; refuses anything else (thousands groups, trailing text, NaN, overflow)
 // and then leaves `value` unchanged.
 bool parseLocaleFloat(const QString& text, double& value);
+// The conversion error's text for a text that is no number: "'abc' is not a valid floating
+// point value".
+QString notAFloatText(const QString& text);
 
 } // namespace orvi

@@ -47,6 +47,13 @@ public:
     bool print(QPrinter& printer) override {
         return aside([&] { return dialogs_.print(printer); });
     }
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        aside([&] {
+            dialogs_.printPreview(printer, paint);
+            return true;
+        });
+    }
+    bool defaultPrinter(QPrinter& printer) override { return dialogs_.defaultPrinter(printer); }
     bool inputQuery(const QString& caption, const QString& prompt, QString& value) override {
         return aside([&] { return dialogs_.inputQuery(caption, prompt, value); });
     }

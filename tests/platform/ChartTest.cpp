@@ -1,5 +1,7 @@
 #include "Chart.h"
 
+#include "ChartExport.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -403,18 +405,13 @@ TEST_F(ChartTest, ExportsWriteReadableFiles) {
     series->add(0, 0);
     series->add(1, 1);
     QTemporaryDir dir;
-    struct Case {
-        const char* file;
-        const char* format;
-    };
-    for (const Case& c :
-         {Case{"chart.png", "PNG"}, Case{"chart.bmp", "BMP"}, Case{"chart.jpg", "JPG"}}) {
-        const QString path = dir.filePath(c.file);
-        ASSERT_TRUE(chart.saveImage(path, c.format, 75, true)) << c.file;
+    for (const char* file : {"chart.png", "chart.bmp", "chart.jpg"}) {
+        const QString path = dir.filePath(file);
+        ASSERT_TRUE(saveChartAs(chart, path, {75, true}).written) << file;
         const QImage read(path);
-        EXPECT_EQ(read.size(), chart.canvas()->size()) << c.file;
+        EXPECT_EQ(read.size(), chart.canvas()->size()) << file;
     }
-    EXPECT_FALSE(chart.saveImage(dir.filePath("chart.xyz"), "XYZ"));
+    EXPECT_FALSE(saveChartAs(chart, dir.filePath("chart.xyz")).written);
     EXPECT_FALSE(QFile::exists(dir.filePath("chart.xyz")));
 
     // Printing draws the same chart scaled into the page area.
@@ -435,7 +432,7 @@ TEST_F(ChartTest, ExportsWriteReadableFiles) {
     EXPECT_TRUE(redNearMiddle);
 
     const QString pdf = dir.filePath("chart.pdf");
-    ASSERT_TRUE(chart.savePdf(pdf));
+    ASSERT_TRUE(saveChartAs(chart, pdf).written);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));

@@ -15,6 +15,11 @@ public:
             bytes_.append(char((u >> shift) & 0xFF));
         return *this;
     }
+    ByteBuilder& u16(int v) {
+        bytes_.append(char(v & 0xFF));
+        bytes_.append(char((v >> 8) & 0xFF));
+        return *this;
+    }
     ByteBuilder& f32(float v) { return i32(std::int32_t(std::bit_cast<std::uint32_t>(v))); }
     ByteBuilder& f64(double v) {
         const auto u = std::bit_cast<std::uint64_t>(v);

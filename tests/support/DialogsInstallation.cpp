@@ -29,6 +29,10 @@ public:
         return target_.chooseColour(initial);
     }
     bool print(QPrinter& printer) override { return target_.print(printer); }
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        target_.printPreview(printer, paint);
+    }
+    bool defaultPrinter(QPrinter& printer) override { return target_.defaultPrinter(printer); }
     bool inputQuery(const QString& caption, const QString& prompt, QString& value) override {
         return target_.inputQuery(caption, prompt, value);
     }

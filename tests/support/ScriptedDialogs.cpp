@@ -25,6 +25,10 @@ const char* typeName(DialogType type) {
         return "print dialog";
     case DialogType::InputQuery:
         return "input query";
+    case DialogType::PrintPreview:
+        return "print preview";
+    case DialogType::DefaultPrinter:
+        return "default printer";
     }
     return "dialog";
 }
@@ -176,6 +180,14 @@ void ScriptedDialogs::expectPrint(const std::optional<QString>& pdfPath) {
     expect(DialogType::Print, !pdfPath, {pdfPath.value_or(QString())});
 }
 
+void ScriptedDialogs::expectPrintPreview(const std::optional<QString>& pdfPath) {
+    expect(DialogType::PrintPreview, !pdfPath, {pdfPath.value_or(QString())});
+}
+
+void ScriptedDialogs::expectDefaultPrinter(const std::optional<QString>& pdfPath) {
+    expect(DialogType::DefaultPrinter, !pdfPath, {pdfPath.value_or(QString())});
+}
+
 void ScriptedDialogs::verify() {
     for (const Expectation& e : expected_) {
         ADD_FAILURE() << "Expected dialog never shown: " << describeExpectation(e);
@@ -279,6 +291,24 @@ std::optional<QColor> ScriptedDialogs::chooseColour(const QColor& initial) {
 
 bool ScriptedDialogs::print(QPrinter& printer) {
     const auto found = take(dialogOf(DialogType::Print, {}));
+    if (!found || found->cancel)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(found->values.value(0));
+    return true;
+}
+
+void ScriptedDialogs::printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    const auto found = take(dialogOf(DialogType::PrintPreview, {}));
+    if (!found || found->cancel)
+        return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(found->values.value(0));
+    paint(printer);
+}
+
+bool ScriptedDialogs::defaultPrinter(QPrinter& printer) {
+    const auto found = take(dialogOf(DialogType::DefaultPrinter, {}));
     if (!found || found->cancel)
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

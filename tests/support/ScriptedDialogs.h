@@ -9,7 +9,18 @@
 
 namespace orvi {
 
-enum class DialogType { Message, OpenFile, OpenFiles, SaveFile, Folder, Colour, Print, InputQuery };
+enum class DialogType {
+    Message,
+    OpenFile,
+    OpenFiles,
+    SaveFile,
+    Folder,
+    Colour,
+    Print,
+    InputQuery,
+    PrintPreview,
+    DefaultPrinter
+};
 
 // One dialog as the program asked for it.
 struct ShownDialog {
@@ -51,6 +62,11 @@ public:
     void expectInputQuery(const std::optional<QString>& value);
     // Print set-up confirmed with the printer writing a PDF to `pdfPath`; nothing cancels.
     void expectPrint(const std::optional<QString>& pdfPath);
+    // A print preview from which the user prints to a PDF at `pdfPath`, or which the user
+    // closes without printing.
+    void expectPrintPreview(const std::optional<QString>& pdfPath);
+    // Printing on the default printer, which writes a PDF at `pdfPath`; nothing: no printer.
+    void expectDefaultPrinter(const std::optional<QString>& pdfPath);
 
     // Fails the test for each expectation not yet met, then forgets them.
     void verify();
@@ -67,6 +83,8 @@ public:
     std::optional<QString> chooseFolder(const QString& title, const QString& initialDir) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
     bool print(QPrinter& printer) override;
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+    bool defaultPrinter(QPrinter& printer) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;
 
 private:
