@@ -5,18 +5,12 @@
 
 namespace orvi {
 
-namespace {
-
-// The shortest decimal that reads back as the same single-precision value: 12.5 and 0.1, not
-// 0.100000001490116.
 QString shortestDecimal(float value) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     QString text = QString::fromLatin1(buffer, int(end - buffer));
     return text.replace('.', QLocale().decimalPoint());
 }
-
-} // namespace
 
 MethodUsedTexts blankMethodUsedTexts() {
     return {"Gain", "Mode", "Pump1", "Pump2", "P.Curr.", "B.Curr."};

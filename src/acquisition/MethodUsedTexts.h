@@ -17,6 +17,10 @@ MethodUsedTexts blankMethodUsedTexts();
 // "not known" markers of a reset record) leaves that caption blank.
 MethodUsedTexts methodUsedTexts(const TInstrumentSettings& settings);
 
+// The shortest decimal that reads back as the same single-precision value, with the locale's
+// decimal point: 12.5 and 0.1, not 0.100000001490116.
+QString shortestDecimal(float value);
+
 // How many of the six lines a group of this height in pixels shows.
 int methodUsedVisibleLines(int groupHeight);
 

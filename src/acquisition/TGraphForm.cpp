@@ -315,7 +315,7 @@ orvi::ChartAxis& TGraphForm::axisOf(const ScaleControls& c) const {
 void TGraphForm::setAxisLimit(const ScaleControls& c, const QString& text) {
     const std::optional<double> value = decimalOf(text);
     if (!value) {
-        orvi::showError("'" + text + "' is not a valid floating point value");
+        orvi::showError(orvi::notAFloatText(text));
         return;
     }
     orvi::ChartAxis& axis = axisOf(c);

@@ -233,6 +233,7 @@ void TMainForm::createMenus() {
 #endif
     tools->addSeparator();
     MitemExportToExcel = item(tools, "MitemExportToExcel", "Export to Excel", nullptr);
+    MitemExportToCsv = item(tools, "MitemExportToCsv", "Export to CSV", nullptr);
     MitemApplySettings = item(tools, "MitemApplySettings", "Apply Method Setttings",
                               [this] { btnApplySettingsClick(); });
 
@@ -350,7 +351,7 @@ void TMainForm::FormShow() {
     MitemApplySettings->setEnabled(!autoApply);
     for (QWidget* w : {btnStart, btnStop, btnGraphSettings, btnXlsExport})
         w->setEnabled(false);
-    for (QAction* a : {MitemStart, MitemStop, MitemExportToExcel})
+    for (QAction* a : {MitemStart, MitemStop, MitemExportToExcel, MitemExportToCsv})
         a->setEnabled(false);
     for (QAction* a : {MitemSaveChromatogram, MitemSaveChromatogramAs, MitemPrintChromatogram})
         a->setVisible(false);

@@ -43,7 +43,8 @@ inline const QString StartQuestion = QStringLiteral(
 //
 // Its handlers are split by concern: the frame, its commands and start-up and close here
 // (TMainForm.cpp), the settings routines (TMainFormSettings.cpp), the detector operations
-// (TMainFormInstrument.cpp) and the method and library commands (TMainFormMethods.cpp).
+// (TMainFormInstrument.cpp), the method and library commands (TMainFormMethods.cpp) and
+// printing and export (TMainFormPrinting.cpp).
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -85,6 +86,7 @@ public:
     QAction* TunePyrolysis1 = nullptr;
 #endif
     QAction* MitemExportToExcel = nullptr;
+    QAction* MitemExportToCsv = nullptr;
     QAction* MitemApplySettings = nullptr;
     QAction* MitemViewToolBar = nullptr;
     QAction* MitemViewMethod = nullptr;
@@ -185,6 +187,14 @@ public:
     void MitemLoadChromatogramClick();
     void MitemSaveChromatogramClick();
     void btnGraphSettingsClick();
+
+    // --- printing and export (TMainFormPrinting.cpp) -------------------------------------
+    void MitemPrintMethodClick();
+    void MitemPrintChromatogramClick();
+    void MitemSaveChromatogramAsbmpClick();
+    void btnXlsExportClick();
+    // The points of the active chromatogram as comma-separated values.
+    void MitemExportToCsvClick();
 
     // --- the run (TMainFormRun.cpp) -------------------------------------------------------
     void btnStartClick();

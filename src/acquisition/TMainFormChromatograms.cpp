@@ -40,6 +40,14 @@ void TMainForm::connectChromatogramCommands() {
             &TMainForm::MitemLoadChromatogramClick);
     connect(MitemSaveChromatogram, &QAction::triggered, this,
             &TMainForm::MitemSaveChromatogramClick);
+    connect(MitemPrintMethod, &QAction::triggered, this, &TMainForm::MitemPrintMethodClick);
+    connect(MitemPrintChromatogram, &QAction::triggered, this,
+            &TMainForm::MitemPrintChromatogramClick);
+    connect(MitemSaveChromatogramAs, &QAction::triggered, this,
+            &TMainForm::MitemSaveChromatogramAsbmpClick);
+    connect(btnXlsExport, &QToolButton::clicked, this, &TMainForm::btnXlsExportClick);
+    connect(MitemExportToExcel, &QAction::triggered, this, &TMainForm::btnXlsExportClick);
+    connect(MitemExportToCsv, &QAction::triggered, this, &TMainForm::MitemExportToCsvClick);
     connect(&AnalysisTimeTimer, &QTimer::timeout, this, &TMainForm::AnalysisTimeTimerTimer);
 }
 
@@ -64,6 +72,7 @@ TGraphForm* TMainForm::New() {
     btnGraphSettings->setEnabled(true);
     btnXlsExport->setEnabled(true);
     MitemExportToExcel->setEnabled(true);
+    MitemExportToCsv->setEnabled(true);
     ShowSettings("scale");
     const bool tamsolan = currentType() == ATamsolan_HPLC;
     window->InstrumentTypeName = tamsolan ? "ATamsolan_HPLC" : "ADovrel_HPLC";

@@ -106,8 +106,9 @@ TEST_F(MainFormStartup, frame_captionSizeToolbarAndMenusAsDocumented) {
               QStringList({"&New", "&Open...", "&Save...", "&Print...", "-", "E&xit"}));
     EXPECT_EQ(captions(menus[0]->actions()[2]->menu()),
               QStringList({"&Method", "&Chromatogram", "&Chromatogram As (*.bmp)"}));
-    EXPECT_EQ(captions(menus[1]), QStringList({"Start", "Stop", "-", "Setup Intrument", "-",
-                                               "Export to Excel", "Apply Method Setttings"}));
+    EXPECT_EQ(captions(menus[1]),
+              QStringList({"Start", "Stop", "-", "Setup Intrument", "-", "Export to Excel",
+                           "Export to CSV", "Apply Method Setttings"}));
     EXPECT_EQ(captions(menus[2]), QStringList({"&ToolBar", "&Method"}));
     EXPECT_EQ(captions(menus[3]), QStringList({"&Tile", "&Cascade", "&Arrange icons",
                                                "&Minimise All", "&Restore All"}));
