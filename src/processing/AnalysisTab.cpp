@@ -4,6 +4,7 @@
 #include "Calibration.h"
 #include "CalibrationTab.h"
 #include "Chart.h"
+#include "ChartAxisGroups.h"
 #include "ChromatogramList.h"
 #include "Dialogs.h"
 #include "GridBulkFill.h"
@@ -55,6 +56,7 @@ AnalysisTab::AnalysisTab(TMain& main, QWidget* parent)
 
     setUpChromatogramList(*a_SampleList);
     a_Reading = setUpChromatogramChart(*a_Graph);
+    a_Axes = new ChartAxisGroups(*a_Graph, QStringLiteral("a_"), this);
 
     a_Grid->setColumnCount(ColumnCount);
     a_Grid->setFixedRows(1);
@@ -73,6 +75,7 @@ AnalysisTab::AnalysisTab(TMain& main, QWidget* parent)
     side->addWidget(a_SampleList, 1);
     side->addWidget(a_BtnRemoveSelected);
     side->addWidget(labels_.makeGroup(this));
+    side->addWidget(a_Axes);
     auto* upper = new QHBoxLayout;
     upper->addLayout(side);
     upper->addWidget(a_Graph, 1);
@@ -89,6 +92,7 @@ AnalysisTab::AnalysisTab(TMain& main, QWidget* parent)
 
 void AnalysisTab::AddToolButtons(QToolBar& toolBar) {
     toolBar.addWidget(a_TBtnAdd);
+    a_Axes->AddZoomButtons(toolBar);
 }
 
 void AnalysisTab::setSampleControlsEnabled(bool enabled) {
@@ -139,6 +143,7 @@ bool AnalysisTab::ShowSample(const QString& file, int index) {
     }
     labels_.show(read_);
     AnalyseSample(project.CurrentSample);
+    a_Axes->RefreshAutoEdits();
     setSampleControlsEnabled(true);
     return true;
 }

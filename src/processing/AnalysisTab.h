@@ -12,6 +12,7 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
+class ChartAxisGroups;
 
 namespace orvi {
 class Chart;
@@ -59,10 +60,14 @@ public:
     // The species are gone: no results rows and no shaded peaks.
     void ClearResults();
 
+    // The displayed sample's points, in file order.
+    const std::vector<orvi::ChromatogramPoint>& DisplayedPoints() const { return points_; }
+
     orvi::StringGrid* a_SampleList;
     orvi::Chart* a_Graph;
     orvi::ChartSeries* a_Reading;
     orvi::StringGrid* a_Grid;
+    ChartAxisGroups* a_Axes; // the X Axis and Y Axis groups and the zoom buttons
     QLabel* a_LblMethodGain;
     QLabel* a_LblMethodMode;
     QLabel* a_LblMethodPump1;

@@ -4,6 +4,7 @@
 #include "AnalysisTab.h"
 #include "CalibrationTab.h"
 #include "Chart.h"
+#include "ChartAxisGroups.h"
 #include "ChromatogramList.h"
 #include "Dialogs.h"
 #include "Integration.h"
@@ -103,6 +104,7 @@ StandardsTab::StandardsTab(TMain& main, QWidget* parent)
     setUpChromatogramList(*s_SampleList);
     s_Reading = setUpChromatogramChart(*s_Graph);
     s_Reading->setCursor(Qt::CrossCursor);
+    s_Axes = new ChartAxisGroups(*s_Graph, QStringLiteral("s_"), this);
     buildSpeciesTable();
 
     auto* concentration = new QHBoxLayout;
@@ -114,6 +116,7 @@ StandardsTab::StandardsTab(TMain& main, QWidget* parent)
     side->addWidget(s_BtnRemoveSelected);
     side->addWidget(labels_.makeGroup(this));
     side->addLayout(concentration);
+    side->addWidget(s_Axes);
     auto* upper = new QHBoxLayout;
     upper->addLayout(side);
     upper->addWidget(s_Graph, 1);
@@ -184,6 +187,7 @@ void StandardsTab::buildSpeciesTable() {
 void StandardsTab::AddToolButtons(QToolBar& toolBar) {
     toolBar.addWidget(s_TBtnOpen);
     toolBar.addWidget(s_TBtnPoints);
+    s_Axes->AddZoomButtons(toolBar);
 }
 
 bool StandardsTab::displaysStandard() const {
@@ -255,6 +259,7 @@ bool StandardsTab::ShowStandard(const QString& file, int index) {
     }
     s_EdConcentration->clear();
     showReadChromatogram();
+    s_Axes->RefreshAutoEdits();
     setStandardControlsEnabled(true);
     if (project.SpeciesCount > 0) {
         ShowStandardSpecies(project, project.CurrentStandard, points_, pointsRise_);
@@ -564,7 +569,7 @@ void StandardsTab::s_ConcApplyClick() {
         return;
     double value = 0;
     if (!orvi::parseLocaleFloat(text, value)) {
-        orvi::showError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        orvi::showError(orvi::notAFloatText(text));
         return;
     }
     project.ApplyConcentrationToAll(project.CurrentStandard, value);

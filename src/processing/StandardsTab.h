@@ -13,6 +13,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class ChartAxisGroups;
 
 namespace orvi {
 class Chart;
@@ -86,6 +87,7 @@ public:
     orvi::Chart* s_Graph;
     orvi::ChartSeries* s_Reading;
     orvi::StringGrid* s_Grid;
+    ChartAxisGroups* s_Axes; // the X Axis and Y Axis groups and the zoom buttons
     QLabel* s_LblMethodGain;
     QLabel* s_LblMethodMode;
     QLabel* s_LblMethodPump1;
