@@ -410,13 +410,18 @@ void ChartSeries::changed() {
 std::optional<SeriesExtent> ChartSeries::extent() const {
     if (!extentValid_) {
         extent_.reset();
-        for (auto p = data_->constBegin(); p != data_->constEnd(); ++p) {
-            if (!extent_)
-                extent_ = SeriesExtent{p->key, p->key, p->value, p->value};
-            else
-                extent_ = SeriesExtent{
-                    std::min(extent_->minX, p->key), std::max(extent_->maxX, p->key),
-                    std::min(extent_->minY, p->value), std::max(extent_->maxY, p->value)};
+        auto p = data_->constBegin();
+        if (p != data_->constEnd()) {
+            // Plain locals rather than the optional inside the loop: this pass runs over every
+            // point of every refilled series and must stay a tight loop.
+            SeriesExtent e{p->key, p->key, p->value, p->value};
+            for (++p; p != data_->constEnd(); ++p) {
+                e.minX = std::min(e.minX, p->key);
+                e.maxX = std::max(e.maxX, p->key);
+                e.minY = std::min(e.minY, p->value);
+                e.maxY = std::max(e.maxY, p->value);
+            }
+            extent_ = e;
         }
         extentValid_ = true;
     }
