@@ -268,6 +268,9 @@ QImage Chart::toImage(QSize size) {
 
 void Chart::render(QPainter& painter, const QRectF& target, bool proportional) {
     const QSize size = this->size();
+    // Drawing into a painter does not replot, so the axis ranges a replot would apply (a copy
+    // made for a report has never been replotted) are applied here.
+    applyRanges();
     QPicture picture;
     {
         QCPPainter recorder(&picture);

@@ -439,3 +439,31 @@ TEST_F(ChartTest, ExportsWriteReadableFiles) {
 }
 
 } // namespace
+
+// A report draws a copy of a chart that has never been shown or replotted: its automatic axes
+// must still frame the data, not the empty chart's default range.
+TEST(ChartRender, CopyNeverReplottedDrawsItsDataWithinAutomaticAxes) {
+    Chart source;
+    source.resize(600, 400);
+    ChartSeries* series = source.addSeries(SeriesKind::FastLine);
+    series->setColour(QColor(255, 0, 0));
+    for (int i = 0; i <= 100; ++i)
+        series->add(i * 0.1, 50 + 40 * (i % 2));
+
+    Chart copy;
+    copy.resize(600, 400);
+    copy.copySettingsFrom(source);
+    copy.addSeriesCopy(*source.series(0));
+
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    copy.render(painter, QRectF(0, 0, 600, 400));
+    painter.end();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += image.pixelColor(x, y) == QColor(255, 0, 0);
+    // A zigzag between 50 and 90 across the plot: thousands of red pixels when it is in view.
+    EXPECT_GT(red, 1000);
+}
