@@ -7,7 +7,6 @@
 #include "Chart.h"
 #include "RunJournal.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -87,12 +86,3 @@ void BM_LiveChartWithAndWithoutJournal(benchmark::State& state) {
 BENCHMARK(BM_LiveChartWithAndWithoutJournal)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

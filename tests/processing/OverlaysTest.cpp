@@ -16,13 +16,7 @@ namespace {
 struct OverlaysTest : TabsRig {
     void SetUp() override {
         TabsRig::SetUp();
-        addStandards({graph("S1.sgf", 1), graph("S2.sgf", 2), graph("S3.sgf", 3)});
-        placeSpecies(PeakAStart, PeakAFinish);
-        placeSpecies(PeakBStart, PeakBFinish);
-        for (int i = 0; i < 3; ++i) {
-            selectStandard(i);
-            applyConcentration(QString::number(i + 1));
-        }
+        addThreeStandardsWithBothPeaks();
         dialogs.verify();
     }
 

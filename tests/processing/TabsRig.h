@@ -178,4 +178,14 @@ struct TabsRig : ::testing::Test {
         standards->s_EdConcentration->setText(text);
         standards->s_ConcApply->click();
     }
+    // Standards S1, S2, S3 of c = 1, 2, 3 with both peaks placed.
+    void addThreeStandardsWithBothPeaks() {
+        addStandards({graph("S1.sgf", 1), graph("S2.sgf", 2), graph("S3.sgf", 3)});
+        placeSpecies(PeakAStart, PeakAFinish);
+        placeSpecies(PeakBStart, PeakBFinish);
+        for (int i = 0; i < 3; ++i) {
+            selectStandard(i);
+            applyConcentration(QString::number(i + 1));
+        }
+    }
 };
