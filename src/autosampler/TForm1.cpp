@@ -154,6 +154,7 @@ void TForm1::createToolBar() {
     ToolBar1->addSeparator();
     cbxCapture = new QCheckBox("Capture Result for ORVI Calc", ToolBar1);
     cbxCapture->setObjectName("cbxCapture");
+    connect(cbxCapture, &QCheckBox::clicked, this, [this] { cbxCaptureClick(); });
     ToolBar1->addWidget(cbxCapture);
     ebxProject = new QLineEdit(ToolBar1);
     ebxProject->setObjectName("ebxProject");
@@ -163,6 +164,7 @@ void TForm1::createToolBar() {
     btnClear = new QToolButton(ToolBar1);
     btnClear->setObjectName("btnClear");
     btnClear->setText("Clear");
+    connect(btnClear, &QToolButton::clicked, this, [this] { btnClearClick(); });
     ToolBar1->addWidget(btnClear);
 }
 

@@ -23,7 +23,8 @@ class StringGrid;
 // owner of the autosampler driver and of the sequence file.
 //
 // Start-up, the autosampler's set-up and initialisation and closing are in TForm1.cpp; the
-// grid, its rules, the row commands and the sequence files in TForm1Sequence.cpp.
+// grid, its rules, the row commands and the sequence files in TForm1Sequence.cpp; the capture
+// of results into a processing project in TForm1Capture.cpp.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -128,6 +129,18 @@ public:
     void btnPasteRowClick();
     void btnInsertRowClick();
     void btnDeleteRowClick();
+
+    // --- capture of results into a processing project (TForm1Capture.cpp) ------------------
+    // The Type of the row being run ("Standard" or "Sample").
+    QString SampleType;
+    // Files the run just completed (Message's run file name, SampleType) into the project;
+    // a failure is shown and leaves the project as it was.
+    void CaptureResult(const QString& ProjectName);
+    void CaptureResult(const QString& ProjectName, const QString& RunFileName, const QString& Type);
+    // Ticking asks for the project name; clearing the tick clears it.
+    void cbxCaptureClick();
+    // Captures the selected row's run and empties the log box.
+    void btnClearClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

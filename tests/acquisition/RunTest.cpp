@@ -2,6 +2,7 @@
 #include "Chart.h"
 #include "Library.h"
 #include "OrviRig.h"
+#include "SmallTmpfs.h"
 #include "TDlgGraphSettings.h"
 #include "TDlgLostCommunication.h"
 #include "TDlgOpenFile.h"
@@ -18,7 +19,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -203,15 +203,9 @@ TEST_F(RunTest, recordingRun_writesItsPointsIntoItsFileAsItGoes_andEndsWithTheSa
 // its end still tries the final write, and the failure is told once more after the run.
 TEST_F(RunTest, diskFullDuringARun_isReportedWhileThePointsStayInMemory) {
     const QString mount = graphs();
-    QProcess mounting;
-    mounting.start("mount", {"-t", "tmpfs", "-o", "size=12k", "tmpfs", mount});
-    if (!mounting.waitForFinished() || mounting.exitCode() != 0)
-        GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root): "
-                     << mounting.readAllStandardError().toStdString();
-    struct Unmount {
-        QString at;
-        ~Unmount() { QProcess::execute("umount", {"-l", at}); }
-    } unmount{mount};
+    const SmallTmpfs disk(mount, "12k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root): " << disk.error();
 
     startReady();
     setAnalysisTime(30);
@@ -220,13 +214,7 @@ TEST_F(RunTest, diskFullDuringARun_isReportedWhileThePointsStayInMemory) {
     sim->setReadingsPerSecond(50);
     startRun("full");
     // Everything else that is left goes to a filler file.
-    {
-        QFile filler(mount + "/filler");
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray page(4096, 'x');
-        while (filler.write(page) == page.size() && filler.flush()) {
-        }
-    }
+    disk.fill();
     const QString error = "Cannot write the chromatogram file " + mount + "/full.sgf";
     ASSERT_TRUE(waitUntil([&] { return form->lblRunWarning->text().startsWith(error); }, 600000))
         << form->lblRunWarning->text().toStdString();

@@ -4,12 +4,17 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // A folder nothing can be written into: a read-only bind mount over a fresh folder (the tests
 // run as root, whom file modes do not stop). mounted() is false where mounting is not allowed.
 class ReadOnlyFolder {
 public:
-    ReadOnlyFolder() {
+    ReadOnlyFolder() : ReadOnlyFolder([](const QString&) {}) {}
+    // A folder holding what `fill` puts into it (given the folder, ending in '/') before it
+    // turns read-only.
+    explicit ReadOnlyFolder(const std::function<void(const QString&)>& fill) {
+        fill(folder());
         const QString path = dir_.path();
         mounted_ = run({"--bind", path, path}) && run({"-o", "remount,ro,bind", path});
     }
