@@ -1,5 +1,7 @@
 #include "SequenceTable.h"
 
+#include <algorithm>
+
 namespace orvi::autosampler {
 
 const QStringList& sequenceHeaders() {
@@ -83,6 +85,20 @@ bool rowAboveIsComplete(const CellText& cell, int row, bool captureResults) {
             return false;
     }
     return true;
+}
+
+int nextIncludedRow(const CellText& cell, int from, int rowCount) {
+    for (int row = std::max(from, 1); row < rowCount; ++row) {
+        if (cell(colInclude, row) == "Yes")
+            return row;
+    }
+    return 0;
+}
+
+QString runFileName(const QString& fileName, int runs, int run) {
+    if (runs < 2)
+        return fileName;
+    return fileName + (run < 10 ? "_0" : "_") + QString::number(run);
 }
 
 QStringList copyBufferOf(const QStringList& columns2to10) {

@@ -69,6 +69,14 @@ QString invalidPositionMessage(int row);
 // Method, Runs, and Type when results are captured. Row 1 has no row above and passes.
 bool rowAboveIsComplete(const CellText& cell, int row, bool captureResults);
 
+// The first row from `from` down to the last grid row whose Include is exactly "Yes"; 0 when
+// there is none.
+int nextIncludedRow(const CellText& cell, int from, int rowCount);
+
+// The name of run `run` (1-based) of a row with `runs` runs: the File Name alone when the row
+// has fewer than 2 runs, else the File Name with "_01" .. "_09", then "_10", "_11" ...
+QString runFileName(const QString& fileName, int runs, int run);
+
 // Columns 2..10 of a row as the copy buffer keeps them, each cut to its fixed length
 // (Include 3, File Name 150, Position 3, Method 150, Runs 3, Ignore Warning 3, Relay File 20,
 // Type 10, Sample Information 127).

@@ -107,6 +107,9 @@ TForm1::TForm1(QWidget* parent, const QString& folder) : QMainWindow(parent) {
     RelayTimer.setInterval(1);
     connect(&RelayTimer, &QTimer::timeout, this,
             [this] { runRelayPhase(orvi::autosampler::RelayPhase::DuringDataCollect); });
+    OrviWatch.setObjectName("OrviWatch");
+    orvi::Clock::setInterval(OrviWatch, 1000);
+    connect(&OrviWatch, &QTimer::timeout, this, &TForm1::OrviWatchTimer);
     RegisterForOrvi();
 }
 
@@ -135,10 +138,12 @@ void TForm1::createToolBar() {
     btnNew = add("btnNew", "New Sequence", QStyle::SP_FileIcon, [this] { btnNewClick(); });
     btnSaveAs = add("btnSaveAs", "Save Sequence As..", QStyle::SP_DialogSaveButton,
                     [this] { btnSaveAsClick(); });
-    btnStart = add("btnStart", "Start ", QStyle::SP_MediaPlay, [this] { CanStart(1); });
-    btnStop = add("btnStop", "Stop Sequence", QStyle::SP_MediaStop, nullptr);
-    btnRunSingle = add("btnRunSingle", "Run a single Row", QStyle::SP_MediaSeekForward, nullptr);
-    btnStartFrom = add("btnStartFrom", "Start From Row...", QStyle::SP_MediaSkipForward, nullptr);
+    btnStart = add("btnStart", "Start ", QStyle::SP_MediaPlay, [this] { btnStartClick(); });
+    btnStop = add("btnStop", "Stop Sequence", QStyle::SP_MediaStop, [this] { btnStopClick(); });
+    btnRunSingle = add("btnRunSingle", "Run a single Row", QStyle::SP_MediaSeekForward,
+                       [this] { btnRunSingleClick(); });
+    btnStartFrom = add("btnStartFrom", "Start From Row...", QStyle::SP_MediaSkipForward,
+                       [this] { btnStartFromClick(); });
     btnPrint = add("btnPrint", "Print Sequence", QStyle::SP_FileDialogDetailedView, nullptr);
     ToolBar1->actions().last()->setVisible(false);
     btnExit = add("btnExit", "Exit", QStyle::SP_DialogCloseButton, [this] { close(); });

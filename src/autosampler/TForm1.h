@@ -23,8 +23,9 @@ class StringGrid;
 // owner of the autosampler driver and of the sequence file.
 //
 // Start-up, the autosampler's set-up and initialisation and closing are in TForm1.cpp; the
-// grid, its rules, the row commands and the sequence files in TForm1Sequence.cpp; the capture
-// of results into a processing project in TForm1Capture.cpp.
+// grid, its rules, the row commands and the sequence files in TForm1Sequence.cpp; the messages of
+// ORVI in TForm1Messages.cpp; starting, running and stopping a sequence in TForm1Runner.cpp; the
+// capture of results into a processing project in TForm1Capture.cpp.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -103,12 +104,54 @@ public:
     orvi::TInterAppMessage Message;
     // On while a sequence or single row runs; nothing is sent to ORVI while it is off.
     bool LinkOn = false;
-    // Runs of the current row still to come.
+    // Runs of the current row not yet handed to ORVI. As wide as the Runs cell's editor allows,
+    // so a row of 256 runs gives 256 runs.
     int RemainingRuns = 0;
     void RegisterForOrvi();
     void WMCopyData(quint32 dataWord, const QByteArray& bytes);
-    // Sends the record as the given kind while the link is on and nothing stopped it.
+    // Sends the record as the given kind while the link is on and nothing stopped it. ORVI found
+    // gone on the way stops the sequence.
     void SendToOrvi(orvi::MessageKind kind);
+    void SendCodeToOrvi(quint8 code);
+    // Code 7: the recording ended on time; the next run of the sequence is prepared.
+    void RunComplete(quint8 code);
+    // Code 8: ORVI stopped a recording before its time; the sequence ends.
+    void RecordingAborted();
+
+    // --- sequence runner (TForm1Runner.cpp) ----------------------------------------------
+    bool SingleRowMode = false;
+    bool RowFound = false;
+    int RowRuns = 0;    // the current row's Runs, fixed when the row starts
+    // The row showing the image "executing"; 0 when none does.
+    int RunningRow = 0;
+    // From the start of a sequence or single row until it ends, is stopped or aborted.
+    bool SequenceRunning = false;
+    // Set while the start stops a recording left running in ORVI, whose answering codes 8
+    // belong to that recording and not to the sequence being started.
+    bool StoppingLeftover = false;
+    // Watches that ORVI is still there while a sequence waits for it.
+    QTimer OrviWatch;
+    void btnStartClick();
+    void btnStartFromClick();
+    void btnRunSingleClick();
+    void btnStopClick();
+    // "Start From Row..." and "Run a single Row": the row asked for in a dialog of that caption.
+    void StartFromAskedRow(const QString& caption, bool singleRow);
+    void StartSequence(int Row);
+    // Moves to the position and back to the wash station with the relay phases around the move.
+    void MoveSample(int Position);
+    // Hands the next run to ORVI: another run of the current row or the next included row.
+    void PrepareRun();
+    // ORVI went away while a sequence was running: the sequence stops as Stop stops it.
+    void OrviLost();
+    void OrviWatchTimer();
+    // "Start ", "Run a single Row" and "Start From Row..."; enabling them ends the sequence.
+    void EnableStartCommands(bool on);
+    // The running row gets `Image` (finished or aborted) and no row shows "executing" any more.
+    void EndRunningRow(int Image);
+    // A row that cannot be run ends the sequence with the status text instead of leaving it
+    // waiting for ORVI.
+    void AbandonSequence(const QString& status);
 
     // --- sequence grid and files (TForm1Sequence.cpp) ------------------------------------
     void WriteHeaders();

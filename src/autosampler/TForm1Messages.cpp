@@ -1,5 +1,6 @@
-// The messages of the acquisition program ORVI: its status codes, and the answer to a loaded
-// method.
+// The messages of the acquisition program ORVI: its status codes, the answer to a loaded
+// method and the ends of its recordings.
+#include "Clock.h"
 #include "TForm1.h"
 
 void TForm1::RegisterForOrvi() {
@@ -12,7 +13,15 @@ void TForm1::SendToOrvi(orvi::MessageKind kind) {
     if (!LinkOn || StopRequested || SamplerFailed)
         return;
     Message.Kind = quint8(kind);
-    copyData_->send("TMainForm", "ORVI", Message.Kind, Message.toBytes());
+    // ORVI crashed or was closed: waiting on for its codes would wait for ever.
+    if (!copyData_->send("TMainForm", "ORVI", Message.Kind, Message.toBytes()) &&
+        !orvi::applicationQuitting())
+        OrviLost();
+}
+
+void TForm1::SendCodeToOrvi(quint8 code) {
+    Message.Code = code;
+    SendToOrvi(orvi::MessageKind::Code);
 }
 
 void TForm1::WMCopyData(quint32 dataWord, const QByteArray& bytes) {
@@ -35,10 +44,13 @@ void TForm1::WMCopyData(quint32 dataWord, const QByteArray& bytes) {
         SetStatus("Orvi failed to connect to COM Port");
     } else if (code == Codes.MethodLoaded()) {
         SetStatus("Orvi ready for data collection");
-        Message.Code = Codes.StartRecording();
-        SendToOrvi(orvi::MessageKind::Code);
+        SendCodeToOrvi(Codes.StartRecording());
     } else if (code == Codes.RecordingStarted()) {
         SetStatus("Reading Data");
         RelayTimer.start();
+    } else if (code == Codes.RunComplete()) {
+        RunComplete(quint8(code));
+    } else if (code == Codes.Stop()) {
+        RecordingAborted();
     }
 }

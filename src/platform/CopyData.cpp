@@ -56,7 +56,16 @@ bool stillUsable(QLocalSocket* socket) {
     return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
+CopyData::Spy& spy() {
+    static CopyData::Spy watcher;
+    return watcher;
+}
+
 } // namespace
+
+void CopyData::setSpy(Spy watcher) {
+    spy() = std::move(watcher);
+}
 
 QString CopyData::serverPath(const QString& className, const QString& title) {
     const QString folder = privateFolder();
@@ -184,6 +193,8 @@ bool CopyData::send(const QString& className, const QString& title, quint32 data
     QLocalSocket* socket = connection(path);
     if (!socket)
         return false;
+    if (spy())
+        spy()(className, title, dataWord, bytes);
 
     QByteArray message(kHeaderBytes, Qt::Uninitialized);
     qToLittleEndian<quint32>(dataWord, message.data());

@@ -45,6 +45,12 @@ public:
     // The socket path a class and title register under (for this user and namespace).
     static QString serverPath(const QString& className, const QString& title);
 
+    // Sees every message of this process as it goes out to a partner that is there, in the
+    // order of the sends: a message spy for tracing a dialogue between programs. Empty: none.
+    using Spy = std::function<void(const QString& className, const QString& title, quint32 dataWord,
+                                   const QByteArray& bytes)>;
+    static void setSpy(Spy spy);
+
 private:
     void acceptConnections();
     void serve(QLocalSocket* socket);

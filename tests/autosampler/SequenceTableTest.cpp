@@ -126,4 +126,32 @@ TEST(CopyBuffer, cutsEachColumnToItsLength) {
     EXPECT_EQ(copyBufferOf({}), QStringList(9, QString())) << "nothing copied pastes blanks";
 }
 
+TEST(RunFileName, oneRunKeepsTheNameMoreRunsAreNumberedFrom01) {
+    const struct {
+        int runs;
+        int run;
+        const char* name;
+    } cases[] = {
+        {0, 1, "S1"},      {1, 1, "S1"},       {2, 1, "S1_01"},     {3, 3, "S1_03"},
+        {12, 9, "S1_09"},  {12, 10, "S1_10"},  {12, 12, "S1_12"},   {256, 100, "S1_100"},
+        {256, 256, "S1_256"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(runFileName("S1", c.runs, c.run), c.name) << c.runs << " runs, run " << c.run;
+}
+
+TEST(NextIncludedRow, takesOnlyAnExactYesFromTheGivenRowDown) {
+    const Table t = Table{}
+                        .row(1, full("1"))
+                        .row(2, full("2", "No"))
+                        .row(3, full("3", ""))
+                        .row(4, full("4", " Yes"))
+                        .row(5, full("5", "yes"))
+                        .row(7, full("7"));
+    EXPECT_EQ(nextIncludedRow(t.reader(), 1, t.rows), 1);
+    EXPECT_EQ(nextIncludedRow(t.reader(), 2, t.rows), 7) << "No, empty, blanks and case skip";
+    EXPECT_EQ(nextIncludedRow(t.reader(), 8, t.rows), 0);
+    EXPECT_EQ(nextIncludedRow(t.reader(), 7, 7), 0) << "the last grid row is rows - 1";
+}
+
 } // namespace

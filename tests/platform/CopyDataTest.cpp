@@ -100,6 +100,23 @@ TEST_F(CopyDataTest, NestedChainWithinOneProcessUnwindsInOrder) {
     EXPECT_EQ(logLines(), kChainOfFour);
 }
 
+TEST_F(CopyDataTest, SpySeesTheMessagesThatGoOutInTheOrderOfTheirSends) {
+    QStringList seen;
+    CopyData::setSpy([&](const QString& className, const QString&, quint32, const QByteArray& b) {
+        seen << className + ' ' + QString::fromLatin1(b);
+    });
+    ChainNode near(kNear, kFarClass, kFar, logPath());
+    EXPECT_FALSE(CopyData(kNearClass, kNear, {}).send(kFarClass, kFar, 0, "lost"));
+    ChainNode far(kFar, kNearClass, kNear, logPath());
+    near.attach(kNearClass);
+    far.attach(kFarClass);
+    EXPECT_TRUE(near.sendToPeer(3));
+    CopyData::setSpy({});
+    EXPECT_TRUE(near.sendToPeer(1));
+    // The outer send is seen before the sends its handler makes; an absent partner gets none.
+    EXPECT_EQ(seen, (QStringList{"TFar 3", "TNear 2", "TFar 1", "TNear 0"}));
+}
+
 TEST_F(CopyDataTest, DataWordAndBytesArriveWholeAndTheReceiverKeepsItsCopy) {
     QList<QPair<quint32, QByteArray>> got;
     CopyData receiver(kFarClass, kFar, [&](quint32 word, const QByteArray& bytes) {
