@@ -275,11 +275,10 @@ private:
     bool pyrolysisStartConfirmed();
     void endPyrolysisRun();
 #endif
-    // After a run: a run without readings, or with a long stretch without, is reported.
-    void reportRunSilence(double runMinutes);
     void journalPoints();
-    // After a run: a file that could not be written while recording is reported again.
-    void reportJournalFailure();
+    // At a run's end: a file that could not be written while recording, and a run without
+    // readings or with a long stretch without; shown in the status bar, returned as messages.
+    QStringList runEndWarnings(double runMinutes);
     // At start-up: runs whose file never received its end mark (the program was ended
     // mid-run) are named in one message and their files finished with the points they hold.
     void reportInterruptedRuns();

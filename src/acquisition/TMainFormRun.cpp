@@ -191,6 +191,9 @@ void TMainForm::EndRun(bool stoppedByUser) {
     setRunControls(false);
     if (runWindow)
         SaveToFile("saveanalysis-sgf", *runWindow);
+    // Judged before AutoORVI hears of the end: its answer may start the next run at once,
+    // which takes over the run's window and the journal.
+    const QStringList warnings = runEndWarnings(runMinutes);
 #ifndef ORVI_PYROLYSIS
     request.MoreRuns = false;
     SendStatusToAutoORVI(stoppedByUser ? 8 : 7);
@@ -198,29 +201,31 @@ void TMainForm::EndRun(bool stoppedByUser) {
 #else
     (void)stoppedByUser;
 #endif
-    reportRunSilence(runMinutes);
-    reportJournalFailure();
-}
-
-void TMainForm::reportJournalFailure() {
-    const QString error = journal.error();
-    if (error.isEmpty())
-        return;
-    const QString silence = lblRunWarning->text();
-    lblRunWarning->setText(silence.isEmpty() ? error : error + "  " + silence);
-    orvi::showWarning(error + "\r\n\r\nThe points of the run were kept in memory while it "
-                              "went on, and its end tried to write them to the file once more.");
-}
-
-void TMainForm::reportRunSilence(double runMinutes) {
-    if (!runWindow)
-        return;
-    const QString warning =
-        orvi::runSilenceWarning(orvi::longestSilence(runWindow->points(), runMinutes),
-                                TAuralisInstNonVisTwo::SilenceLimitMs() / 60000.0);
-    lblRunWarning->setText(warning);
-    if (!warning.isEmpty())
+    for (const QString& warning : warnings)
         orvi::showWarning(warning);
+}
+
+QStringList TMainForm::runEndWarnings(double runMinutes) {
+    QStringList warnings;
+    QStringList status;
+    const QString error = journal.error();
+    if (!error.isEmpty()) {
+        status << error;
+        warnings << error + "\r\n\r\nThe points of the run were kept in memory while it "
+                            "went on, and its end tried to write them to the file once more.";
+    }
+    if (runWindow) {
+        const QString silence =
+            orvi::runSilenceWarning(orvi::longestSilence(runWindow->points(), runMinutes),
+                                    TAuralisInstNonVisTwo::SilenceLimitMs() / 60000.0);
+        if (!silence.isEmpty()) {
+            status << silence;
+            // In a sequence the next run is recording by the time this is read.
+            warnings << runWindow->FileName + "\r\n\r\n" + silence;
+        }
+    }
+    lblRunWarning->setText(status.join("  "));
+    return warnings;
 }
 
 void TMainForm::reportInterruptedRuns() {

@@ -3,8 +3,12 @@
 #include "InterAppMessage.h"
 #include "Library.h"
 #include "OrviRig.h"
+#include "TfrmMethod.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QSpinBox>
+#include <functional>
 
 using orvi::TInterAppMessage;
 
@@ -14,11 +18,14 @@ namespace {
 // every code it receives.
 struct AutoOrviMessages : OrviRig {
     QList<int> codes;
+    // Further answers a test gives inside ORVI's send.
+    std::function<void(int)> onCode = [](int) {};
     // As AutoORVI does: 32 (method loaded) is answered with 5 (start recording) at once.
     orvi::CopyData autoOrvi{"TForm1", "AutoORVI", [this](quint32, const QByteArray& bytes) {
                                 codes << TInterAppMessage::fromBytes(bytes).Code;
                                 if (codes.back() == 32)
                                     sendCode(5);
+                                onCode(codes.back());
                             }};
 
     void sendRunData(const QString& file, const QString& method) {
@@ -103,6 +110,37 @@ TEST_F(AutoOrviMessages, AnotherMethodIsLoadedWithoutADialogThenRecordingStartsO
     EXPECT_EQ(codes, QList<int>{6});
     waitForReadings();
     sendCode(8);
+}
+
+// In a sequence the end of a run (7) is answered inside ORVI's send with the next run's data and
+// 30, so the next run records before the send returns: the ended run must be judged on its own
+// points, not on the new run's empty window.
+TEST_F(AutoOrviMessages, AnEndedRunIsJudgedBeforeTheNextRunStartsInsideItsEnd) {
+    writeSimulatorSettings();
+    dialogs.expectMessage(orvi::MsgKind::Warning, kMethodsMissing, orvi::ModalResult::OK);
+    startInitialised(orvi::DetectorSimulator::Model::FirstType);
+    form->frmMethod->ebxAnalysisTime->setValue(1);
+    form->frmMethod->ebxAnalysisTimeEnter();
+    bool chained = false;
+    onCode = [&](int code) {
+        if (code != 7 || chained)
+            return;
+        chained = true;
+        sendRunData("S1_02", "");
+        sendCode(30);
+    };
+
+    sendRunData("S1_01", "");
+    sendCode(30);
+    waitForReadings();
+    ASSERT_TRUE(orvi::waitUntil([&] { return chained; }, 200000));
+    EXPECT_TRUE(form->running);
+    EXPECT_EQ(form->lblRunWarning->text(), "");
+    // No warning box for the first run (an unexpected one fails the test).
+    dialogs.verify();
+    sendCode(8);
+    EXPECT_TRUE(QFileInfo::exists(path("Graphs/S1_01.sgf")));
+    EXPECT_TRUE(QFileInfo::exists(path("Graphs/S1_02.sgf")));
 }
 
 TEST_F(AutoOrviMessages, RunDataIsKeptWithNamesCutTo150Characters) {

@@ -374,7 +374,9 @@ TEST_F(RunTest, silentDetector_runWithoutReadingsIsReportedAtItsEnd) {
     startRun("silent");
     const QString warning =
         "No readings were recorded: the detector sent no signal during this run.";
-    dialogs.expectMessage(MsgKind::Warning, warning, ModalResult::OK, mbOK);
+    // The box names the file: in a sequence the next run is recording when it shows.
+    dialogs.expectMessage(MsgKind::Warning, graphs() + "/silent.sgf\r\n\r\n" + warning,
+                          ModalResult::OK, mbOK);
     form->btnStop->click();
     dialogs.verify();
     EXPECT_EQ(form->lblRunWarning->text(), warning);
