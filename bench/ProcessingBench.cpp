@@ -8,6 +8,7 @@
 #include "AnalysisTab.h"
 #include "CalibrationTab.h"
 #include "ChromatogramFile.h"
+#include "Clock.h"
 #include "Integration.h"
 #include "ProcessingSettings.h"
 #include "ProcessingTabs.h"
@@ -208,10 +209,11 @@ private:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The calibration's fixed pause before its loop is no work of ours: keep it short.
-    if (qEnvironmentVariableIsEmpty("ORVI_TIME_SCALE"))
-        qputenv("ORVI_TIME_SCALE", "50");
     QApplication app(argc, argv);
+    // The calibration's fixed pause before its loop is no work of ours: keep it short. The clock
+    // took its scale from the environment when the program started, so it is set here.
+    if (qEnvironmentVariableIsEmpty("ORVI_TIME_SCALE"))
+        orvi::Clock::setTimeScale(50);
     benchmark::Initialize(&argc, argv);
     benchProject(); // made before any benchmark runs, so that no profile of one holds it
     RatioReporter reporter;
