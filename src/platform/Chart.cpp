@@ -163,6 +163,11 @@ std::optional<std::pair<double, double>> Chart::dataExtent(ChartAxis::Direction 
     for (const auto& series : series_) {
         if (!series->visible())
             continue;
+        // Part of the points of a series shown here lies within that series' extent.
+        if (std::any_of(series_.begin(), series_.end(), [&series](const auto& whole) {
+                return whole->visible() && series->drawsPartOf(*whole);
+            }))
+            continue;
         const auto extent = series->extent();
         if (!extent)
             continue;

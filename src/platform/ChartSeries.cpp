@@ -3,6 +3,7 @@
 #include "Chart.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <qcustomplot.h>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace orvi {
 
@@ -41,13 +43,69 @@ namespace {
 bool keyLess(double a, double b) {
     return a < b || (std::isnan(b) && !std::isnan(a));
 }
+
+// A point's X and Y side by side, compared two at a time.
+using KeyValue = double __attribute__((vector_size(2 * sizeof(double))));
+static_assert(sizeof(KeyValue) == sizeof(QCPGraphData));
+
+KeyValue keyValue(const QCPGraphData& point) {
+    KeyValue pair;
+    std::memcpy(&pair, &point, sizeof pair);
+    return pair;
+}
+
+// The least and the greatest X and Y of points taken in order, as one comparison after another
+// finds them (a NaN passed over, unless the first point's, which then stands); four running
+// pairs over points in turn, kept in named locals so that they stay in registers and the
+// comparisons do not wait on each other.
+class PointRange {
+public:
+    explicit PointRange(const QCPGraphData& first)
+        : low0_(keyValue(first)), low1_(low0_), low2_(low0_), low3_(low0_), high0_(low0_),
+          high1_(low0_), high2_(low0_), high3_(low0_) {}
+
+    void take(const QCPGraphData* points, std::size_t count) {
+        KeyValue low0 = low0_, low1 = low1_, low2 = low2_, low3 = low3_;
+        KeyValue high0 = high0_, high1 = high1_, high2 = high2_, high3 = high3_;
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            takeInto(low0, high0, keyValue(points[i]));
+            takeInto(low1, high1, keyValue(points[i + 1]));
+            takeInto(low2, high2, keyValue(points[i + 2]));
+            takeInto(low3, high3, keyValue(points[i + 3]));
+        }
+        for (; i < count; ++i)
+            takeInto(low0, high0, keyValue(points[i]));
+        low0_ = low0, low1_ = low1, low2_ = low2, low3_ = low3;
+        high0_ = high0, high1_ = high1, high2_ = high2, high3_ = high3;
+    }
+    SeriesExtent extent() const {
+        KeyValue low = low0_, high = high0_;
+        for (const KeyValue other : {low1_, low2_, low3_, high1_, high2_, high3_})
+            takeInto(low, high, other);
+        return {low[0], high[0], low[1], high[1]};
+    }
+
+private:
+    static void takeInto(KeyValue& low, KeyValue& high, KeyValue point) {
+        low = point < low ? point : low;
+        high = high < point ? point : high;
+    }
+
+    KeyValue low0_, low1_, low2_, low3_, high0_, high1_, high2_, high3_;
+};
 } // namespace
 
 // The series' points as the graph draws them, in X order, refilled in place: a fresh container
 // for every chromatogram shown would cost a new half-megabyte allocation, and its page faults,
-// each time.
+// each time. Series that draw part of them share them.
 class SeriesData : public QCPGraphDataContainer {
 public:
+    // Changes with every change of the points, and differs between any two containers, so that
+    // what a series worked out from them is known to be current.
+    std::uint64_t revision = nextRevision();
+    void changed() { revision = nextRevision(); }
+
     QCPGraphData& at(int position) { return mData[mPreallocSize + position]; }
     const QCPGraphData& at(int position) const { return mData.at(mPreallocSize + position); }
 
@@ -77,18 +135,21 @@ public:
     void insertAt(int position, const QCPGraphData& point) {
         mData.insert(mPreallocSize + position, point);
     }
-    // The place of a new point of key x: after every point of a key not above it.
-    int upperPosition(double x) const {
+    // The place of a new point of key x among positions from..to - 1: after every point of a
+    // key not above it. Counted from `from`.
+    int upperPosition(double x, int from, int to) const {
+        const auto first = constBegin() + from;
         return static_cast<int>(
-            std::upper_bound(constBegin(), constEnd(), x,
+            std::upper_bound(first, constBegin() + to, x,
                              [](double v, const QCPGraphData& d) { return keyLess(v, d.key); }) -
-            constBegin());
+            first);
     }
-    int lowerPosition(double x) const {
+    int lowerPosition(double x, int from, int to) const {
+        const auto first = constBegin() + from;
         return static_cast<int>(
-            std::lower_bound(constBegin(), constEnd(), x,
+            std::lower_bound(first, constBegin() + to, x,
                              [](const QCPGraphData& d, double v) { return keyLess(d.key, v); }) -
-            constBegin());
+            first);
     }
     bool ascending() const { return std::is_sorted(constBegin(), constEnd(), byKey); }
     // Rearranged so that position j holds the point that was at from[j].
@@ -104,6 +165,12 @@ public:
     static bool byKey(const QCPGraphData& a, const QCPGraphData& b) {
         return keyLess(a.key, b.key);
     }
+
+private:
+    static std::uint64_t nextRevision() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
 };
 
 // The drawn series; adds the point labels on top of what QCPGraph draws.
@@ -113,6 +180,19 @@ public:
         : QCPGraph(key, value), series_(series) {}
 
 protected:
+    // A series that draws part of shared points draws no point outside its part.
+    void getOptimizedLineData(QVector<QCPGraphData>* lineData,
+                              const QCPGraphDataContainer::const_iterator& begin,
+                              const QCPGraphDataContainer::const_iterator& end) const override {
+        const auto [from, to] = ownPart(begin, end);
+        QCPGraph::getOptimizedLineData(lineData, from, to);
+    }
+    void getOptimizedScatterData(QVector<QCPGraphData>* scatterData,
+                                 QCPGraphDataContainer::const_iterator begin,
+                                 QCPGraphDataContainer::const_iterator end) const override {
+        const auto [from, to] = ownPart(begin, end);
+        QCPGraph::getOptimizedScatterData(scatterData, from, to);
+    }
     void draw(QCPPainter* painter) override {
         QCPGraph::draw(painter);
         if (!series_.marksVisible_ || series_.labels_.isEmpty())
@@ -137,6 +217,14 @@ protected:
     }
 
 private:
+    using Iterator = QCPGraphDataContainer::const_iterator;
+    std::pair<Iterator, Iterator> ownPart(Iterator begin, Iterator end) const {
+        const Iterator first = mDataContainer->constBegin() + series_.offset_;
+        const Iterator last = first + series_.count();
+        begin = std::clamp(begin, first, last);
+        return {begin, std::clamp(end, begin, last)};
+    }
+
     ChartSeries& series_;
 };
 
@@ -224,7 +312,14 @@ QString ChartSeries::label(int index) const {
 }
 
 int ChartSeries::count() const {
-    return data_->size();
+    if (!partLength_)
+        return data_->size();
+    // The whole may have been refilled with fewer points since.
+    return std::clamp(*partLength_, 0, std::max(data_->size() - offset_, 0));
+}
+
+const QCPGraphData& ChartSeries::point(int position) const {
+    return data_->at(offset_ + position);
 }
 
 int ChartSeries::position(int index) const {
@@ -234,16 +329,17 @@ int ChartSeries::position(int index) const {
 }
 
 double ChartSeries::x(int index) const {
-    return data_->at(position(index)).key;
+    return point(position(index)).key;
 }
 
 double ChartSeries::y(int index) const {
-    return data_->at(position(index)).value;
+    return point(position(index)).value;
 }
 
 int ChartSeries::add(double x, double y, const QString& label) {
+    ownPoints(true);
     const int n = count();
-    const int at = data_->upperPosition(x);
+    const int at = data_->upperPosition(x, 0, n);
     // An X-ordered series whose indexes follow X puts the point at its place by X; otherwise it
     // comes last, wherever its X puts it in the drawing.
     const bool byX = xOrdered_ && order_.empty();
@@ -263,16 +359,19 @@ int ChartSeries::add(double x, double y, const QString& label) {
         labels_.resize(n);
         labels_.insert(index, label);
     }
+    const bool extentKnown = extentRevision_ == data_->revision;
     if (at == n)
         data_->add(QCPGraphData(x, y)); // constant time: appended
     else
         data_->insertAt(at, QCPGraphData(x, y));
-    if (extentValid_) {
+    data_->changed();
+    if (extentKnown) {
         if (!extent_)
             extent_ = SeriesExtent{x, x, y, y};
         else
             extent_ = SeriesExtent{std::min(extent_->minX, x), std::max(extent_->maxX, x),
                                    std::min(extent_->minY, y), std::max(extent_->maxY, y)};
+        extentRevision_ = data_->revision;
     }
     changed();
     return index;
@@ -284,6 +383,7 @@ void ChartSeries::PointWriter::flush() {
 }
 
 ChartSeries::PointWriter ChartSeries::beginRefill(std::size_t count) {
+    ownPoints(false);
     data_->resizeTo(0);
     data_->makeRoom(count);
     refillAscending_ = true;
@@ -307,12 +407,30 @@ static_assert(std::is_trivially_copyable_v<QCPGraphData> &&
               offsetof(QCPGraphData, value) == sizeof(double));
 
 void ChartSeries::copyPointRecords(const void* records, std::size_t count, bool risingX) {
+    ownPoints(false);
     // Points left from the last refill are overwritten, not made anew.
     data_->resizeTo(count);
-    if (count > 0)
-        std::memcpy(data_->storage(), records, count * sizeof(QCPGraphData));
+    QCPGraphData* out = data_->storage();
+    const auto* in = static_cast<const unsigned char*>(records);
+    // Points in their final order have their extent found as they are copied, a few thousand
+    // bytes at a time while those are at hand, rather than in a second pass over them all.
+    std::optional<PointRange> range;
+    constexpr std::size_t chunk = 256;
+    for (std::size_t done = 0; done < count; done += chunk) {
+        const std::size_t n = std::min(chunk, count - done);
+        std::memcpy(out + done, in + done * sizeof(QCPGraphData), n * sizeof(QCPGraphData));
+        if (risingX) {
+            if (!range)
+                range.emplace(out[0]);
+            range->take(out + done, n);
+        }
+    }
     refillAscending_ = risingX || data_->ascending();
     finishRefill();
+    if (range) {
+        extent_ = range->extent();
+        extentRevision_ = data_->revision;
+    }
 }
 
 void ChartSeries::finishRefill() {
@@ -324,7 +442,7 @@ void ChartSeries::finishRefill() {
         else
             sortGraphKeepingIndexes();
     }
-    extentValid_ = false;
+    data_->changed();
     changed();
 }
 
@@ -360,25 +478,76 @@ void ChartSeries::sortGraphKeepingIndexes() {
 }
 
 void ChartSeries::setX(int index, double x) {
-    data_->at(position(index)).key = x;
+    const int at = position(index);
+    ownPoints(true);
+    data_->at(at).key = x;
     if (!data_->ascending())
         sortGraphKeepingIndexes();
-    extentValid_ = false;
+    data_->changed();
     changed();
 }
 
 void ChartSeries::setY(int index, double y) {
-    data_->at(position(index)).value = y;
-    extentValid_ = false;
+    const int at = position(index);
+    ownPoints(true);
+    data_->at(at).value = y;
+    data_->changed();
     changed();
 }
 
 void ChartSeries::clear() {
+    ownPoints(false);
     data_->resizeTo(0);
     labels_.clear();
     order_.clear();
-    extentValid_ = false;
+    data_->changed();
     changed();
+}
+
+void ChartSeries::showPointsOf(const ChartSeries& whole, int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, whole.count() - 1);
+    const int length = std::max(last - first + 1, 0);
+    labels_.clear();
+    order_.clear();
+    xOrdered_ = false;
+    if (!whole.order_.empty()) {
+        // Indexes that do not follow the drawing name no one stretch of it: these points are
+        // drawn from a copy, put in X order as any refill.
+        setPoints(static_cast<std::size_t>(length), [&](PointWriter& put) {
+            for (int i = first; i < first + length; ++i)
+                put(whole.x(i), whole.y(i));
+        });
+        return;
+    }
+    if (data_ != whole.data_) {
+        data_ = whole.data_;
+        graph_->setData(data_);
+    }
+    offset_ = whole.offset_ + first;
+    partLength_ = length;
+    extentRevision_ = 0;
+    changed();
+}
+
+bool ChartSeries::drawsPartOf(const ChartSeries& whole) const {
+    return partLength_ && !whole.partLength_ && data_ == whole.data_;
+}
+
+void ChartSeries::ownPoints(bool keep) {
+    if (!partLength_)
+        return;
+    auto own = QSharedPointer<SeriesData>::create();
+    if (keep) {
+        own->resizeTo(static_cast<std::size_t>(count()));
+        if (count() > 0)
+            std::memcpy(own->storage(), &point(0), std::size_t(count()) * sizeof(QCPGraphData));
+    }
+    data_ = own;
+    graph_->setData(data_);
+    offset_ = 0;
+    partLength_.reset();
+    extentRevision_ = 0;
 }
 
 void ChartSeries::assign(const ChartSeries& other) {
@@ -394,12 +563,11 @@ void ChartSeries::assign(const ChartSeries& other) {
     markArrowLength_ = other.markArrowLength_;
     setPoints(static_cast<std::size_t>(other.count()), [&other](PointWriter& put) {
         for (int p = 0; p < other.count(); ++p)
-            put(other.data_->at(p).key, other.data_->at(p).value);
+            put(other.point(p).key, other.point(p).value);
     });
     order_ = other.order_;
     labels_ = other.labels_;
     xOrdered_ = other.xOrdered_;
-    extentValid_ = false;
     applyStyle();
 }
 
@@ -408,30 +576,21 @@ void ChartSeries::changed() {
 }
 
 std::optional<SeriesExtent> ChartSeries::extent() const {
-    if (!extentValid_) {
+    if (extentRevision_ != data_->revision) {
         extent_.reset();
-        auto p = data_->constBegin();
-        if (p != data_->constEnd()) {
-            // Plain locals rather than the optional inside the loop: this pass runs over every
-            // point of every refilled series and must stay a tight loop.
-            SeriesExtent e{p->key, p->key, p->value, p->value};
-            for (++p; p != data_->constEnd(); ++p) {
-                e.minX = std::min(e.minX, p->key);
-                e.maxX = std::max(e.maxX, p->key);
-                e.minY = std::min(e.minY, p->value);
-                e.maxY = std::max(e.maxY, p->value);
-            }
-            extent_ = e;
+        if (const int n = count(); n > 0) {
+            PointRange range(point(0));
+            range.take(&point(0), static_cast<std::size_t>(n));
+            extent_ = range.extent();
         }
-        extentValid_ = true;
+        extentRevision_ = data_->revision;
     }
     return extent_;
 }
 
 QPoint ChartSeries::pointPixel(int index) const {
-    const QCPGraphData& point = data_->at(position(index));
-    return {chart_.bottomAxis().valueToPixel(point.key),
-            chart_.leftAxis().valueToPixel(point.value)};
+    const QCPGraphData& p = point(position(index));
+    return {chart_.bottomAxis().valueToPixel(p.key), chart_.leftAxis().valueToPixel(p.value)};
 }
 
 int ChartSeries::nearestPoint(QPoint pos) const {
@@ -457,8 +616,8 @@ int ChartSeries::clickedPoint(QPoint pos) const {
         const ChartAxis& axis = chart_.bottomAxis();
         const double low = axis.pixelToValue(pos.x() - hitTolerance - pointSize_);
         const double high = axis.pixelToValue(pos.x() + hitTolerance + pointSize_);
-        first = data_->lowerPosition(std::min(low, high));
-        last = data_->upperPosition(std::max(low, high));
+        first = data_->lowerPosition(std::min(low, high), offset_, offset_ + count());
+        last = data_->upperPosition(std::max(low, high), offset_, offset_ + count());
         first = std::max(0, first - 1);
         last = std::min(count() - 1, last);
     }

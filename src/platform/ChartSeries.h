@@ -6,12 +6,14 @@
 #include <QString>
 #include <QVector>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
 
 class QCPGraph;
+class QCPGraphData;
 
 namespace orvi {
 
@@ -127,6 +129,13 @@ public:
     void setX(int index, double x);
     void setY(int index, double y);
     void clear();
+    // Draws the points of `whole` with the indexes first..last (cut to its points), as indexes
+    // 0..last - first of this series, with no copy while the whole's indexes follow its X: the
+    // two then share the one copy of them, and this series follows the whole's refills (cut to
+    // what they hold) until it is given points of its own.
+    void showPointsOf(const ChartSeries& whole, int first, int last);
+    // Whether this series draws part of the points of `whole` (which draws them all).
+    bool drawsPartOf(const ChartSeries& whole) const;
     // Copies the points and the appearance of another series (not its tag or tools).
     void assign(const ChartSeries& other);
 
@@ -149,6 +158,10 @@ private:
     void appendRefill(const double* xs, const double* ys, int count);
     void endRefill(PointWriter& put);
     void copyPointRecords(const void* records, std::size_t count, bool risingX);
+    const QCPGraphData& point(int position) const;
+    // A series drawing part of another's points takes points of its own before it changes any,
+    // a copy of those it draws when `keep`.
+    void ownPoints(bool keep);
     void finishRefill();
     int position(int index) const;
     void sortGraphKeepingIndexes();
@@ -158,8 +171,11 @@ private:
     Chart& chart_;
     SeriesKind kind_;
     SeriesGraph* graph_;
-    // The points, held once: the graph draws them from here, in X order.
+    // The points, held once: the graph draws them from here, in X order. A series that draws
+    // part of another's shares its points and draws partLength_ of them from offset_.
     QSharedPointer<SeriesData> data_;
+    int offset_ = 0;
+    std::optional<int> partLength_;
     QString title_;
     QColor colour_;
     int transparency_ = 0;
@@ -179,7 +195,7 @@ private:
     QVector<QString> labels_;     // empty until a point has a label, then one per point
     bool refillAscending_ = true; // no X of the refill under way below the one before
     mutable std::optional<SeriesExtent> extent_;
-    mutable bool extentValid_ = true;
+    mutable std::uint64_t extentRevision_ = 0; // of the points extent_ was found for
 };
 
 } // namespace orvi

@@ -187,12 +187,8 @@ void AnalysisTab::AnalyseSample(int s) {
             area->setColour(colour);
         if (area->title() != species.Name)
             area->setTitle(species.Name);
-        const std::span<const orvi::ChromatogramPoint> points(points_);
-        fillSeries(*area,
-                   points.subspan(
-                       static_cast<std::size_t>(analysis.First),
-                       static_cast<std::size_t>(std::max(0, analysis.Last - analysis.First + 1))),
-                   pointsRise_);
+        // Drawn from the reading's own points, whose indexes are those of points_.
+        area->showPointsOf(*a_Reading, analysis.First, analysis.Last);
 
         // Every cell of the row holds this sample's species: nothing of the row before can stay.
         const RowSpecies shown{species.Name, species.StartTime, species.FinishTime, species.Colour};

@@ -181,3 +181,147 @@ TEST(ChartSeriesPoints, AnXOrderedSeriesInsertsByXUntilAPointIsDraggedPastAnothe
 }
 
 } // namespace
+
+namespace {
+
+// Two charts of one size and fixed axes, to compare what they draw.
+struct ChartPair {
+    Chart left, right;
+    ChartPair() {
+        for (Chart* chart : {&left, &right}) {
+            chart->resize(400, 300);
+            chart->bottomAxis().setMinMax(0, 10);
+            chart->leftAxis().setMinMax(-10, 100);
+        }
+    }
+};
+
+std::vector<XY> rampPoints(int count, double slope) {
+    std::vector<XY> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back({i * 0.5, 3.0 + slope * i * (i % 3 == 0 ? 1.0 : 0.5)});
+    return points;
+}
+
+} // namespace
+
+TEST(ChartSeriesPoints, APartOfAnotherSeriesDrawsAndNamesExactlyThosePoints) {
+    const std::vector<XY> points = rampPoints(20, 4);
+    ChartPair charts;
+    ChartSeries* whole = charts.left.addSeries(SeriesKind::FastLine);
+    whole->setPoints(std::span<const XY>(points), true);
+    ChartSeries* part = charts.left.addSeries(SeriesKind::Area);
+    part->setTransparency(50);
+    part->showPointsOf(*whole, 4, 11);
+
+    // The same drawn from a copy of points 4..11.
+    ChartSeries* wholeCopy = charts.right.addSeries(SeriesKind::FastLine);
+    wholeCopy->setPoints(std::span<const XY>(points), true);
+    const QImage withoutPart = charts.right.toImage();
+    ChartSeries* copy = charts.right.addSeries(SeriesKind::Area);
+    copy->setTransparency(50);
+    copy->setPoints(std::span<const XY>(points).subspan(4, 8), true);
+    for (ChartSeries* series : {part, copy})
+        series->setColour(Qt::blue);
+    EXPECT_EQ(charts.left.toImage(), charts.right.toImage());
+    EXPECT_NE(charts.left.toImage(), withoutPart);
+
+    ASSERT_EQ(part->count(), 8);
+    for (int i = 0; i < part->count(); ++i) {
+        EXPECT_EQ(part->x(i), points[static_cast<std::size_t>(4 + i)].x) << i;
+        EXPECT_EQ(part->y(i), points[static_cast<std::size_t>(4 + i)].y) << i;
+    }
+    // Y from the points 4..11 alone: 3 + 4 * 4 / 2 at index 4, 3 + 4 * 9 at index 9.
+    const auto extent = part->extent();
+    ASSERT_TRUE(extent);
+    EXPECT_EQ(extent->minX, 2.0);
+    EXPECT_EQ(extent->maxX, 5.5);
+    EXPECT_EQ(extent->minY, 3.0 + 2.0 * 4);
+    EXPECT_EQ(extent->maxY, 3.0 + 4.0 * 9);
+    charts.left.replotNow();
+    EXPECT_EQ(part->clickedPoint(part->pointPixel(3)), 3);
+    EXPECT_THROW(part->x(8), std::out_of_range);
+}
+
+TEST(ChartSeriesPoints, APartFollowsItsWholeUntilItGetsPointsOfItsOwn) {
+    const std::vector<XY> points = rampPoints(20, 4);
+    Chart chart;
+    ChartSeries* whole = chart.addSeries(SeriesKind::FastLine);
+    whole->setPoints(std::span<const XY>(points), true);
+    ChartSeries* part = chart.addSeries(SeriesKind::Area);
+    part->showPointsOf(*whole, 15, 25); // cut to the whole's last point, 19
+    EXPECT_EQ(part->count(), 5);
+    EXPECT_EQ(part->showInLegend(), true);
+
+    // Refilled with fewer points: the part holds what is left of its stretch, and its extent
+    // follows.
+    const std::vector<XY> fewer = rampPoints(17, -1);
+    whole->setPoints(std::span<const XY>(fewer), true);
+    ASSERT_EQ(part->count(), 2);
+    EXPECT_EQ(part->y(1), fewer[16].y);
+    EXPECT_EQ(part->extent()->maxX, 8.0);
+
+    // Changed on its own, it leaves the whole as it was.
+    part->setY(0, 99);
+    EXPECT_EQ(part->y(0), 99);
+    EXPECT_EQ(whole->y(15), fewer[15].y);
+    whole->setPoints(std::span<const XY>(points), true);
+    EXPECT_EQ(part->count(), 2);
+    EXPECT_EQ(part->y(1), fewer[16].y);
+
+    // A chart's extent is that of the whole with its parts inside it.
+    part->showPointsOf(*whole, 0, 3);
+    const auto vertical = chart.dataExtent(ChartAxis::Direction::Vertical);
+    ASSERT_TRUE(vertical);
+    EXPECT_EQ(vertical->second, whole->extent()->maxY);
+}
+
+TEST(ChartSeriesPoints, APartOfASeriesWhoseIndexesDoNotFollowXTakesThoseIndexes) {
+    // File order 0..4 with X falling at index 2: the drawing is in X order, indexes are not.
+    const std::vector<XY> points = {{0, 10}, {2, 20}, {1, 30}, {3, 40}, {4, 50}};
+    Chart chart;
+    ChartSeries* whole = chart.addSeries(SeriesKind::FastLine);
+    whole->setXOrdered(false);
+    whole->setPoints(std::span<const XY>(points), false);
+    ChartSeries* part = chart.addSeries(SeriesKind::Area);
+    part->showPointsOf(*whole, 1, 3);
+    ASSERT_EQ(part->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(part->y(i), points[static_cast<std::size_t>(1 + i)].y) << i;
+    EXPECT_EQ(drawnPoints(chart), (Drawn{{0, 10}, {1, 30}, {2, 20}, {3, 40}, {4, 50}}));
+}
+
+TEST(ChartSeriesPoints, ExtentsPassOverNaNsAndCountEveryPointWhateverTheCount) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<XY> points;
+        SeriesExtent expected;
+    };
+    const Case cases[] = {
+        {"one point", {{2, 5}}, {2, 2, 5, 5}},
+        {"lowest and highest last, after whole groups of four",
+         {{0, 5}, {1, 6}, {2, 4}, {3, 6}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, -2}},
+         {0, 8, -2, 6}},
+        {"a missing signal is passed over",
+         {{0, 5}, {1, nan}, {2, -3}, {3, 7}, {4, 1}},
+         {0, 4, -3, 7}},
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        ChartSeries* series = chart.addSeries(SeriesKind::Line);
+        series->setPoints(std::span<const XY>(c.points), true);
+        const auto extent = series->extent();
+        ASSERT_TRUE(extent) << c.name;
+        EXPECT_EQ(extent->minX, c.expected.minX) << c.name;
+        EXPECT_EQ(extent->maxX, c.expected.maxX) << c.name;
+        EXPECT_EQ(extent->minY, c.expected.minY) << c.name;
+        EXPECT_EQ(extent->maxY, c.expected.maxY) << c.name;
+    }
+    // A first signal that is missing stands for the range, as it always has.
+    Chart chart;
+    ChartSeries* series = chart.addSeries(SeriesKind::Line);
+    const std::vector<XY> first = {{0, nan}, {1, 3}};
+    series->setPoints(std::span<const XY>(first), true);
+    EXPECT_TRUE(std::isnan(series->extent()->minY));
+}
