@@ -1,8 +1,9 @@
 // Prepares a start-up folder for the acquisition program against the simulated detector:
 //   make-example-workspace <folder> [COM number of the detector, default 1]
-// creates <folder>/Methods and <folder>/Graphs, "chrom.ini" naming the detector's port, and the
-// method "Arsenic speciation" (second instrument type, a ten-minute run) listed in
-// Methods/Method.lib. Existing files are left as they are, so a user's own settings survive.
+// creates <folder>/Methods and <folder>/Graphs, "chrom.ini" naming the detector's port with the
+// method's detector settings, and the method "Arsenic speciation" (second instrument type, a
+// ten-minute run) listed in Methods/Method.lib. Existing files are left as they are, so a user's
+// own settings survive.
 //   make-example-workspace <folder> <detector COM> --pyrolysis <controller COM>
 // prepares the pyrolysis build's folder instead: "chrom.ini" also uses the furnace controller
 // and holds a two-stage sequence, and the method "Pyrolysis two stages" carries it too.
@@ -22,30 +23,34 @@
 namespace {
 
 const QString MethodName = QStringLiteral("Arsenic speciation");
+constexpr int FilterFactor = 4;
+const TInstrumentSettings ArsenicSettings{.Gain = 2,
+                                          .Mode = 2,
+                                          .AnalysisGas = true,
+                                          .DryerGas = true,
+                                          .Pump1 = 50,
+                                          .Pump2 = 50,
+                                          .AnalysisTime = 10,
+                                          .PrimaryCurrent = 25.0f,
+                                          .BoostCurrent = 35.0f};
 
+// The settings a session with the method loaded leaves behind, so the detector starts with its
+// pumps running and its lamp lit rather than with nothing set.
 void writeSettings(const QString& path, int com) {
     if (QFileInfo::exists(path))
         return;
     orvi::IniFile ini(path);
     ini.writeString("Instrument Communication Settings", "InstrumentType", "ATamsolan_HPLC");
     ini.writeString("Instrument Communication Settings", "ComPort", QString("COM%1").arg(com));
+    orvi::writeInstrumentSection(ini, ATamsolan_HPLC, ArsenicSettings, FilterFactor);
 }
 
 void writeMethod(const QString& methodsFolder) {
     const QString path = orvi::methodFilePath(methodsFolder, MethodName);
     if (QFileInfo::exists(path))
         return;
-    const TInstrumentSettings settings{.Gain = 2,
-                                       .Mode = 2,
-                                       .AnalysisGas = true,
-                                       .DryerGas = true,
-                                       .Pump1 = 50,
-                                       .Pump2 = 50,
-                                       .AnalysisTime = 10,
-                                       .PrimaryCurrent = 25.0f,
-                                       .BoostCurrent = 35.0f};
     orvi::IniFile ini(path);
-    orvi::writeInstrumentSection(ini, ATamsolan_HPLC, settings, 4);
+    orvi::writeInstrumentSection(ini, ATamsolan_HPLC, ArsenicSettings, FilterFactor);
     orvi::ScaleSettings scale;
     scale.maximumX = "10";
     scale.maximumY = "400";
@@ -61,6 +66,13 @@ void writeMethod(const QString& methodsFolder) {
 // degrees after another minute's ramp, held two.
 const orvi::pyrolysis::Sequence TwoStages = {{"150", "1", "1"}, {"300", "1", "2"}, {}, {}, {}};
 const QString PyrolysisMethodName = QStringLiteral("Pyrolysis two stages");
+const TInstrumentSettings PyrolysisSettings{.Gain = 1,
+                                            .Mode = 2,
+                                            .AnalysisGas = true,
+                                            .DryerGas = true,
+                                            .Pump1 = 40,
+                                            .Pump2 = 40,
+                                            .AnalysisTime = 5};
 
 void writePyrolysisSettings(const QString& path, int com, int controllerCom) {
     if (QFileInfo::exists(path))
@@ -73,25 +85,19 @@ void writePyrolysisSettings(const QString& path, int com, int controllerCom) {
     controller.UsePyrolysis = true;
     controller.ComPort = controllerCom;
     orvi::pyrolysis::writeTempController(ini, controller);
+    orvi::writeInstrumentSection(ini, ADovrel_HPLC, PyrolysisSettings, FilterFactor);
 }
 
 void writePyrolysisMethod(const QString& methodsFolder) {
     const QString path = orvi::methodFilePath(methodsFolder, PyrolysisMethodName);
     if (QFileInfo::exists(path))
         return;
-    const TInstrumentSettings settings{.Gain = 1,
-                                       .Mode = 2,
-                                       .AnalysisGas = true,
-                                       .DryerGas = true,
-                                       .Pump1 = 40,
-                                       .Pump2 = 40,
-                                       .AnalysisTime = 5};
     orvi::IniFile ini(path);
-    orvi::writeInstrumentSection(ini, ADovrel_HPLC, settings, 4);
+    orvi::writeInstrumentSection(ini, ADovrel_HPLC, PyrolysisSettings, FilterFactor);
     orvi::pyrolysis::writeSequence(ini, TwoStages);
     orvi::writeNotes(ini, ConvertNotes(TNotesConversion::lfcr2char,
                                        "Mercury released from a solid sample in the cracker"));
-    UpdateLibraryEntry(methodsFolder, path, ADovrel_HPLC, true, orvi::Clock::now(),
+    UpdateLibraryEntry(methodsFolder, path, ADovrel_HPLC, true, orvi::Clock::dateTimeNow(),
                        [] { return true; });
 }
 

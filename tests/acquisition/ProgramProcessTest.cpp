@@ -144,17 +144,22 @@ TEST(ProgramProcess, orviStartedInTheExampleWorkspace_setsUpTheMappedDetector) {
     orvi.setWorkingDirectory(folder);
     orvi.start(ORVI_PROGRAM, {});
     ASSERT_TRUE(orvi.waitForStarted());
-    // Reset, identification, then the apply that ends with the filter factor 1 of a settings
-    // file without it and the primary current of its 0.0 mA.
-    const bool setUp = waitUntil(
-        [&] { return sim.commands().contains("*F01") && sim.commands().contains("!L00"); },
-        kSafetyMs);
+    // Reset, identification, then the apply of the example's detector settings: filter factor
+    // 4, both pumps at 50 % (trunc(50 x 2.55) = 127 = 7F) and the lamp currents.
+    const auto lampSet = [&] {
+        return std::any_of(sim.commands().begin(), sim.commands().end(),
+                           [](const QByteArray& c) { return c.startsWith("!L"); });
+    };
+    const bool setUp =
+        waitUntil([&] { return sim.commands().contains("*F04") && lampSet(); }, kSafetyMs);
     orvi.kill();
     orvi.waitForFinished();
     ASSERT_TRUE(setUp) << QString::fromLatin1(sim.commands().join(' ')).toStdString()
                        << orvi.readAllStandardError().toStdString();
     EXPECT_EQ(sim.commands().front(), "!Z00");
     EXPECT_TRUE(sim.commands().contains("?I"));
+    EXPECT_TRUE(sim.commands().contains("!J7F"));
+    EXPECT_TRUE(sim.commands().contains("!K7F"));
 }
 
 TEST(ProgramProcess, exampleProjectGenerator_writesTheProjectOnceWithCompleteChromatograms) {
@@ -209,11 +214,12 @@ TEST(ProgramProcess, orviKilledWhileRecording_leavesItsPointsAndTheNextStartTell
     };
     QProcess orvi;
     startOrvi(orvi);
-    // Set up, and the status asked (the gases count as absent until it is answered).
+    // Set up (its last command the example's primary current, 25 / 40 x 256 = 160 = A0), and
+    // the status asked (the gases count as absent until it is answered).
     ASSERT_TRUE(waitUntil(
         [&] {
             const QList<QByteArray> sent = sim.commands();
-            const qsizetype apply = sent.indexOf("!L00");
+            const qsizetype apply = sent.indexOf("!LA0");
             return apply >= 0 && sent.indexOf("?A", apply) > apply;
         },
         kSafetyMs));
