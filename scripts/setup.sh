@@ -10,6 +10,9 @@ packages=(
   # readers the tests check our files with: PDF, spreadsheet, Windows metafile (whose
   # converter needs the URW fonts to place text)
   poppler-utils python3-xlrd libwmf-bin fonts-urw-base35
+  # the install test: the desktop entries' validator, and dpkg-shlibdeps for the package's
+  # dependencies
+  desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -34,8 +34,15 @@ int fail(const QString& message) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Instrument simulators on pseudo-terminals");
+    app.setApplicationVersion(ORVI_VERSION);
+    parser.setApplicationDescription(
+        "Instrument simulators on pseudo-terminals, for the ORVI suite without laboratory "
+        "hardware.\n\nEnvironment:\n  ORVI_COMPORTS    the port map the programs read (default "
+        "$XDG_CONFIG_HOME/orvi/comports.ini,\n                   the configuration home "
+        "defaulting to ~/.config)\n  ORVI_TIME_SCALE  speeds up the simulated instruments' "
+        "time, as the programs' (default 1)");
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOption({"map", "Port map file to write (default: the one the programs read).", "file",
                       orvi::PortMap::filePath()});
     parser.addOption({"port", "Simulator NAME on COM number n (repeatable).", "NAME=COMn"});

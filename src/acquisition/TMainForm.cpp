@@ -4,6 +4,7 @@
 #include "ChromatogramView.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "ProgramFolder.h"
 #include "TAboutBox.h"
 #include "TfrmMethod.h"
 #ifdef ORVI_PYROLYSIS
@@ -94,7 +95,8 @@ TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(paren
 
     // Creation: library flag, start-up folder, filter, then tell the autosampler program.
     firstLibraryCall = true;
-    startupFolder = orvi::startupFolderFrom(folder.isEmpty() ? QDir::currentPath() : folder);
+    startupFolder = orvi::startupFolderFrom(
+        folder.isEmpty() ? orvi::ProgramFolder::acquisitionStartup() : folder);
     settings.filterFactor = 1;
     portProblem = false;
     request.requestedMethod.clear();
@@ -124,7 +126,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(paren
     panel().SetEnabled(false);
     connectChromatogramCommands();
 #ifdef ORVI_PYROLYSIS
-    programFolder = QCoreApplication::applicationDirPath();
+    programFolder = orvi::ProgramFolder::current();
     TPyrolysisPanel& p = pyrolysis();
     p.initialTemperature = [this] { return double(tempController.InitialTemperature); };
     p.parameterFilePath = [this] { return parameterFilePath(); };
@@ -379,7 +381,11 @@ void TMainForm::reportPortProblem(int result, bool fromSetup) {
     // The two texts differ in more than the reason: the start-up one says "an other".
     // The two texts for a busy port differ: start-up says "an other", Instrument Setup
     // "another".
+    // A device the user may not open is no busy port: it needs the user's group, not another
+    // port.
     const QString reason = result == 2 ? " does not exist on this computer"
+                           : result == 4
+                               ? ": permission denied\r\n" + orvi::ComPort::permissionHint()
                            : fromSetup ? "is in use by another instrument"
                                        : "is in use by an other instrument";
     orvi::showError(settings.communication.comPort + reason + "\r\n" +

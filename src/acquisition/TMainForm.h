@@ -48,7 +48,8 @@ inline const QString StartQuestion = QStringLiteral(
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    // startupFolder: the folder the program works below; empty takes the current directory.
+    // startupFolder: the folder the program works below; empty takes the current directory
+    // (an installed program started where there is no "chrom.ini": the per-user folder).
     explicit TMainForm(QWidget* parent = nullptr, const QString& startupFolder = {});
     ~TMainForm() override;
 
@@ -160,7 +161,8 @@ public:
     void AuralisInstNonVis1CheckOperation(QObject* Sender, float Signal, const QString& Reply);
     void AuralisInstNonVis1ADAction(QObject* Sender, TADActions ADAction, bool Success);
     void AuralisInstNonVis1ADError(QObject* Sender, TADActions ADAction, bool Success);
-    // Close, renumber and open the detector's port: 1 opened, 2 no such port, 3 in use.
+    // Close, renumber and open the detector's port: 1 opened, 2 no such port, 3 in use, 4 the
+    // user may not open it.
     int CheckPort(int portNumber);
     // The single place where status codes reach the autosampler program.
     void SendStatusToAutoORVI(int code);

@@ -53,6 +53,8 @@ int TMainForm::CheckPort(int portNumber) {
             return 2;
         if (e.kind() == orvi::ComPortError::Kind::InUse)
             return 3;
+        if (e.kind() == orvi::ComPortError::Kind::PermissionDenied)
+            return 4;
         throw;
     }
     return 1;

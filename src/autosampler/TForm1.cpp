@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "PortSelectDialog.h"
+#include "ProgramFolder.h"
 #include "SamplerSettings.h"
 #include "SequenceTable.h"
 #include "StringGrid.h"
@@ -26,7 +27,7 @@ using namespace orvi::autosampler;
 namespace {
 
 QString folderOrProgramFolder(const QString& folder) {
-    QString f = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    QString f = folder.isEmpty() ? orvi::ProgramFolder::current() : folder;
     while (f.endsWith('/'))
         f.chop(1); // the root becomes the empty text, so appended paths never hold "//"
     return f;

@@ -30,7 +30,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // programFolder: where "_config.ini" and the "Methods", "Relay Setting" and "Sequences"
-    // folders are; empty takes the folder of the executable.
+    // folders are; empty takes the program folder (the executable's, or the installed suite's
+    // per-user folder).
     explicit TForm1(QWidget* parent = nullptr, const QString& programFolder = {});
     ~TForm1() override;
 

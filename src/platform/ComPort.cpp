@@ -140,6 +140,10 @@ void ComPort::Impl::openDevice() {
         if (error == ENOENT || error == ENODEV || error == ENXIO || error == EIO)
             throw ComPortError(ComPortError::Kind::DoesNotExist,
                                QString("%1 (%2) does not exist").arg(name, device));
+        if (error == EACCES || error == EPERM)
+            throw ComPortError(
+                ComPortError::Kind::PermissionDenied,
+                QString("%1 (%2): permission denied\n%3").arg(name, device, permissionHint()));
         throw ComPortError(ComPortError::Kind::Io,
                            QString("%1 (%2) cannot be opened: %3").arg(name, device, why));
     }
@@ -530,6 +534,11 @@ void ComPort::setTimerTrigger(int handle, int ticks, bool activate) {
 
 void ComPort::removeTrigger(int handle) {
     d->triggers.erase(handle);
+}
+
+QString ComPort::permissionHint() {
+    return QStringLiteral("Add yourself to the group dialout (sudo adduser $USER dialout), then "
+                          "log out and in again.");
 }
 
 QString ComPort::devicePath(int comNumber) {

@@ -14,7 +14,7 @@ enum class Parity { pNone, pOdd, pEven, pMark, pSpace };
 
 class ComPortError : public std::runtime_error {
 public:
-    enum class Kind { DoesNotExist, InUse, BufferIsEmpty, Io };
+    enum class Kind { DoesNotExist, InUse, PermissionDenied, BufferIsEmpty, Io };
     ComPortError(Kind kind, const QString& message);
     Kind kind() const { return kind_; }
 
@@ -54,8 +54,9 @@ public:
     void setAutoOpen(bool on);
 
     bool isOpen() const;
-    // Opening throws ComPortError: DoesNotExist, InUse, or Io for other faults (no permission,
-    // a baud rate the system has no code for). Closing never throws and drops the triggers.
+    // Opening throws ComPortError: DoesNotExist, InUse, PermissionDenied (a device the user may
+    // not open), or Io for other faults (a baud rate the system has no code for). Closing never
+    // throws and drops the triggers.
     void setOpen(bool open);
     void open() { setOpen(true); }
     void close() { setOpen(false); }
@@ -101,6 +102,9 @@ public:
 
     // The device a COM number names, and every number 1..256 whose device exists.
     static QString devicePath(int comNumber);
+    // What to do about a serial device the user may not open: on Debian serial devices belong
+    // to the group dialout.
+    static QString permissionHint();
     static QList<int> existingPorts();
 
     // Line change injected by tests for drops a pseudo-terminal cannot produce (a hang-up

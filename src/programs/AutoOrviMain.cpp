@@ -1,10 +1,17 @@
-#include "Application.h"
+#include "ProgramOptions.h"
 #include "TForm1.h"
 
+#include <QApplication>
+
 int main(int argc, char** argv) {
-    orvi::Application app(argc, argv);
-    app.setApplicationName("AutoORVI");
-    TForm1 form;
-    form.show();
-    return app.exec();
+    const orvi::ProgramDescription program{
+        .name = "AutoORVI",
+        .summary = "runs an autosampler through a sequence of standards and samples and tells "
+                   "ORVI what to record",
+        .talksToOtherPrograms = true};
+    return orvi::runProgram(argc, argv, program, [] {
+        TForm1 form;
+        form.show();
+        return QApplication::exec();
+    });
 }

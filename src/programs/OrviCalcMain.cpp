@@ -1,14 +1,22 @@
-#include "Application.h"
 #include "ProcessingTabs.h"
+#include "ProgramFolder.h"
+#include "ProgramOptions.h"
 #include "TMain.h"
 
+#include <QApplication>
+
 int main(int argc, char** argv) {
-    orvi::Application app(argc, argv);
-    app.setApplicationName(QStringLiteral("ORVI Calc"));
-    TMain mainWindow(QCoreApplication::applicationDirPath() + '/');
-    InstallProcessingTabs(mainWindow);
-    if (!mainWindow.RunStartupDialog())
-        return 0;
-    mainWindow.showMaximized();
-    return app.exec();
+    const orvi::ProgramDescription program{
+        .name = "ORVICalc",
+        .title = "ORVI Calc",
+        .summary = "integrates peaks, fits calibration lines and computes sample concentrations",
+        .usesSerialPorts = false};
+    return orvi::runProgram(argc, argv, program, [] {
+        TMain mainWindow(orvi::ProgramFolder::current() + '/');
+        InstallProcessingTabs(mainWindow);
+        if (!mainWindow.RunStartupDialog())
+            return 0;
+        mainWindow.showMaximized();
+        return QApplication::exec();
+    });
 }

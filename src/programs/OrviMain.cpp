@@ -1,14 +1,25 @@
-#include "Application.h"
+#include "ProgramOptions.h"
 #include "TMainForm.h"
 
+#include <QApplication>
+
 int main(int argc, char** argv) {
-    orvi::Application app(argc, argv);
 #ifdef ORVI_PYROLYSIS
-    app.setApplicationName("PyroORVI");
+    const orvi::ProgramDescription program{
+        .name = "PyroORVI",
+        .summary = "records chromatograms of the pyrolysis build, with the furnace's MODBUS "
+                   "temperature controller",
+        .folder = orvi::ProgramDescription::Folder::Startup};
 #else
-    app.setApplicationName("ORVI");
+    const orvi::ProgramDescription program{
+        .name = "ORVI",
+        .summary = "records chromatograms from the fluorescence detector over a serial line",
+        .folder = orvi::ProgramDescription::Folder::Startup,
+        .talksToOtherPrograms = true};
 #endif
-    TMainForm mainForm;
-    mainForm.show();
-    return app.exec();
+    return orvi::runProgram(argc, argv, program, [] {
+        TMainForm mainForm;
+        mainForm.show();
+        return QApplication::exec();
+    });
 }

@@ -1,5 +1,6 @@
 #include "AuralisInstCtrlPanTwo.h"
 #include "IniFile.h"
+#include "NoFileAccessOverride.h"
 #include "OrviRig.h"
 #include "TfrmMethod.h"
 
@@ -167,6 +168,20 @@ TEST_F(MainFormStartup, busyPort_reportedWithTheStartupText) {
     dialogs.expectMessage(MsgKind::Error,
                           "COM7is in use by an other instrument\r\n"
                           "Use Instrument Setup to select another COM-port",
+                          ModalResult::OK);
+    start();
+    EXPECT_TRUE(form->portProblem);
+    EXPECT_FALSE(form->panel().Enabled());
+}
+
+// A port the user may not open is reported as such, with what to do, not as a missing port.
+TEST_F(MainFormStartup, portTheUserMayNotOpen_reportedAsPermissionDenied) {
+    writeSimulatorSettings();
+    ASSERT_TRUE(QFile::setPermissions(sim->devicePath(), {}));
+    NoFileAccessOverride asUser;
+    dialogs.expectMessage(MsgKind::Error,
+                          "COM7: permission denied\r\n" + ComPort::permissionHint() + "\r\n" +
+                              "Use Instrument Setup to select another COM-port",
                           ModalResult::OK);
     start();
     EXPECT_TRUE(form->portProblem);

@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "Library.h"
 #include "PortMap.h"
+#include "XDisplay.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -31,53 +32,6 @@ QString runToEnd(const QString& program, const QStringList& args, int expectedEx
     EXPECT_EQ(p.exitCode(), expectedExit) << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
-
-// A private X display for programs that are driven by key presses, as a user would.
-class XDisplay {
-public:
-    XDisplay() {
-        server_.start("Xvfb",
-                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!server_.waitForStarted())
-            return;
-        waitUntil([&] { return server_.canReadLine() || server_.state() != QProcess::Running; },
-                  kSafetyMs);
-        const QByteArray number = server_.readLine().trimmed();
-        if (!number.isEmpty())
-            name_ = ":" + QString::fromLatin1(number);
-    }
-    ~XDisplay() {
-        server_.kill();
-        server_.waitForFinished();
-    }
-    // Empty when no X server could be started.
-    QString name() const { return name_; }
-
-    // Runs xdotool against this display to its end; its output.
-    QString xdotool(const QStringList& args) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", name_);
-        p.setProcessEnvironment(env);
-        p.start("xdotool", args);
-        // Blocking: called from conditions that event loops evaluate, which must not nest.
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    // The windows of a title that are on the screen.
-    int visible(const QString& title) const {
-        return int(xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"})
-                       .split('\n', Qt::SkipEmptyParts)
-                       .size());
-    }
-    void keys(const QStringList& keys) const {
-        xdotool(QStringList{"key", "--delay", "150"} + keys);
-    }
-
-private:
-    QProcess server_;
-    QString name_;
-};
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);

@@ -1,6 +1,7 @@
 #include "ComPort.h"
 
 #include "Clock.h"
+#include "NoFileAccessOverride.h"
 #include "PortMap.h"
 #include "PtySimulator.h"
 
@@ -270,6 +271,24 @@ TEST_F(ComPortTest, farEndHangUpDropsDsrAndDcdAndFiresTheArmedTriggerOnce) {
     EXPECT_EQ(port.waitForAny("V", 18), 0);
     EXPECT_TRUE(port.isOpen());
     port.close();
+}
+
+// A device the user may not open (serial devices belong to the group dialout, mode 0660) is
+// neither missing nor busy: the error says so and how to get access.
+TEST_F(ComPortTest, aDeviceTheUserMayNotOpenIsReportedAsPermissionDenied) {
+    ASSERT_TRUE(QFile::setPermissions(sim.devicePath(), {}));
+    NoFileAccessOverride asUser;
+    try {
+        port.open();
+        FAIL() << "opened a device of mode 0000";
+    } catch (const ComPortError& e) {
+        EXPECT_EQ(e.kind(), ComPortError::Kind::PermissionDenied);
+        const QString text = e.what();
+        EXPECT_TRUE(text.startsWith("COM5 (" + sim.devicePath() + "): permission denied\n"))
+            << e.what();
+        EXPECT_TRUE(text.contains("dialout")) << e.what();
+    }
+    EXPECT_FALSE(port.isOpen());
 }
 
 TEST_F(ComPortTest, openingAMissingOrBusyDeviceGivesDistinctErrors) {

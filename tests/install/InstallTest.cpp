@@ -1,0 +1,272 @@
+// The suite installed as a desktop application: `cmake --install` of this build into a
+// temporary DESTDIR, the Debian package CPack makes of it, and the installed ORVICalc run at
+// its prefix (a private mount namespace puts the DESTDIR tree there for the run only).
+#include "Clock.h"
+#include "IniFile.h"
+#include "Library.h"
+#include "TempFolder.h"
+#include "XDisplay.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace orvi;
+
+namespace {
+
+constexpr int kSafetyMs = 120000; // nominal; only keeps a broken program from hanging the run
+const QString Prefix = QStringLiteral(ORVI_INSTALL_PREFIX);
+const QStringList Programs{"ORVI", "PyroORVI", "AutoORVI", "ORVICalc"};
+const QStringList Entries{"orvi", "pyroorvi", "autoorvi", "orvicalc"};
+
+struct Finished {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Finished run(const QString& program, const QStringList& args,
+             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(kSafetyMs);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// One install of this build, shared by the tests of this program.
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dest_ = new QTemporaryDir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DESTDIR", dest_->path());
+        const Finished install = run("cmake", {"--install", ORVI_BUILD_DIR, "--strip"}, env);
+        ASSERT_EQ(install.exitCode, 0) << install.err.toStdString();
+    }
+    static void TearDownTestSuite() {
+        delete dest_;
+        dest_ = nullptr;
+    }
+    // A path below the prefix inside the DESTDIR tree.
+    static QString staged(const QString& relative) {
+        return dest_->path() + Prefix + '/' + relative;
+    }
+    static QTemporaryDir* dest_;
+};
+QTemporaryDir* Installed::dest_ = nullptr;
+
+// Runs the program installed in the DESTDIR tree at the prefix it was built for, in a mount
+// namespace of its own in which the tree's bin and share folders are the prefix's.
+QProcess* startAtPrefix(const QString& stagedPrefix, const QString& program,
+                        const QProcessEnvironment& env) {
+    auto* p = new QProcess;
+    p->setProcessEnvironment(env);
+    const QString script = QStringLiteral("mount --bind \"$1/bin\" \"$2/bin\" && "
+                                          "mount --bind \"$1/share\" \"$2/share\" && "
+                                          "exec \"$2/bin/$3\"");
+    p->start("unshare", {"--mount", "--propagation", "private", "sh", "-c", script, "sh",
+                         stagedPrefix, Prefix, program});
+    return p;
+}
+
+// Waits until done(); the conditions ask other processes, so a timer wakes the wait to ask
+// again.
+bool eventually(const std::function<bool()>& done) {
+    QTimer wake;
+    wake.start(100);
+    return waitUntil(done, kSafetyMs);
+}
+
+// Closing the start-up dialog ends the program; a key pressed before the new window takes the
+// focus is lost, so the key is pressed until the program has ended.
+bool closeStartupDialog(const XDisplay& display, QProcess& calc) {
+    return eventually([&] {
+        display.keys({"Escape"});
+        return calc.state() == QProcess::NotRunning;
+    });
+}
+
+QStringList filesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+TEST_F(Installed, treeHoldsProgramsEntriesIconsAndExamples) {
+    for (const QString& program : Programs + QStringList{"orvi-sim"}) {
+        const QFileInfo file(staged("bin/" + program));
+        EXPECT_TRUE(file.isFile() && file.isExecutable()) << program.toStdString();
+    }
+    for (const QString& entry : Entries) {
+        EXPECT_TRUE(QFileInfo::exists(staged("share/applications/" + entry + ".desktop")));
+        EXPECT_TRUE(
+            QFileInfo::exists(staged("share/icons/hicolor/scalable/apps/" + entry + ".svg")));
+        for (const QString size : {"48x48", "128x128"})
+            EXPECT_TRUE(QFileInfo::exists(
+                staged("share/icons/hicolor/" + size + "/apps/" + entry + ".png")));
+    }
+    const QString examples = staged("share/orvi/examples/");
+    for (const QString name :
+         {"chrom.ini", "Methods/Method.lib", "Methods/Arsenic speciation.smf", "_config.ini",
+          "Relay Setting/default.rly", "Sequences/Arsenic example.asq", "ORVI.ini",
+          "Projects/Arsenic example/Calibration.sc"})
+        EXPECT_TRUE(QFileInfo(examples + name).size() > 0) << name.toStdString();
+    // The processing settings name no folder of the build tree.
+    EXPECT_EQ(IniFile(examples + "ORVI.ini").readString("Setup", "ORVI", "none"), "none");
+    EXPECT_EQ(IniFile(examples + "ORVI.ini").readInteger("Length", "Species", 0), 4);
+}
+
+// Every entry passes Debian's validator and names an installed program and icon.
+TEST_F(Installed, desktopEntriesAreValidAndNameInstalledFiles) {
+    for (const QString& entry : Entries) {
+        const QString path = staged("share/applications/" + entry + ".desktop");
+        const Finished validate = run("desktop-file-validate", {path});
+        EXPECT_EQ(validate.exitCode, 0) << validate.out.toStdString();
+        EXPECT_EQ(validate.out + validate.err, "") << entry.toStdString();
+
+        const QString text = QString::fromUtf8(TempFolder::take(path));
+        const auto value = [&](const QString& key) {
+            for (const QString& line : text.split('\n'))
+                if (line.startsWith(key + '='))
+                    return line.mid(key.size() + 1);
+            return QString();
+        };
+        EXPECT_TRUE(Programs.contains(value("Exec"))) << text.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(staged("bin/" + value("Exec"))));
+        EXPECT_EQ(value("Icon"), entry);
+        EXPECT_EQ(value("Categories"), "Science;Chemistry;");
+        EXPECT_FALSE(value("Name").isEmpty());
+        EXPECT_FALSE(value("Comment").isEmpty());
+    }
+}
+
+// The package holds what the install holds and depends on the Qt 6 runtime it was linked with.
+TEST_F(Installed, debianPackageHoldsTheSuiteAndNamesItsQtRuntime) {
+    QTemporaryDir out;
+    const Finished cpack =
+        run("cpack", {"-G", "DEB", "--config", QString(ORVI_BUILD_DIR) + "/CPackConfig.cmake", "-B",
+                      out.path()});
+    ASSERT_EQ(cpack.exitCode, 0) << cpack.out.toStdString() << cpack.err.toStdString();
+    const QStringList debs = QDir(out.path()).entryList({"*.deb"});
+    ASSERT_EQ(debs.size(), 1) << cpack.out.toStdString();
+    const QString deb = out.filePath(debs.first());
+
+    const QString contents = run("dpkg-deb", {"-c", deb}).out;
+    for (const QString& program : Programs + QStringList{"orvi-sim"})
+        EXPECT_TRUE(contents.contains("." + Prefix + "/bin/" + program + "\n"))
+            << program.toStdString();
+    for (const QString& entry : Entries) {
+        EXPECT_TRUE(contents.contains("." + Prefix + "/share/applications/" + entry + ".desktop"));
+        EXPECT_TRUE(contents.contains("." + Prefix + "/share/icons/hicolor/scalable/apps/" + entry +
+                                      ".svg"));
+    }
+    EXPECT_TRUE(contents.contains("/share/orvi/examples/Sequences/Arsenic example.asq"));
+
+    EXPECT_EQ(run("dpkg-deb", {"-f", deb, "Package"}).out.trimmed(), "orvi");
+    const QString depends = run("dpkg-deb", {"-f", deb, "Depends"}).out;
+    for (const QString package : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6network6",
+                                  "libqt6printsupport6", "qt6-qpa-plugins", "libmodbus5"})
+        EXPECT_TRUE(depends.contains(package))
+            << package.toStdString() << " in " << depends.toStdString();
+}
+
+// The installed ORVICalc keeps its files in the per-user folder: the first start makes it with
+// the examples, a second start keeps what is there; a copy of the program elsewhere keeps its
+// own folder as before.
+TEST_F(Installed, orviCalcAtThePrefixUsesThePerUserFolder) {
+    XDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "no X server";
+    QTemporaryDir home;
+    const QString dataHome = home.filePath("data");
+    const QString folder = dataHome + "/orvi";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display.name());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_DATA_HOME", dataHome);
+    // Started from a folder of its own, which the program must not take for its folder.
+    const auto startAndClose = [&] {
+        std::unique_ptr<QProcess> calc(startAtPrefix(dest_->path() + Prefix, "ORVICalc", env));
+        EXPECT_TRUE(eventually([&] { return display.visible("ORVI Calc Project") == 1; }))
+            << calc->readAllStandardError().toStdString();
+        EXPECT_TRUE(closeStartupDialog(display, *calc));
+        EXPECT_EQ(calc->exitCode(), 0) << calc->readAllStandardError().toStdString();
+    };
+
+    startAndClose();
+    for (const char* sub : {"Methods", "Graphs", "Sequences", "Relay Setting", "Projects"})
+        EXPECT_TRUE(QFileInfo(folder + '/' + sub).isDir()) << sub;
+    EXPECT_EQ(filesBelow(folder), filesBelow(staged("share/orvi/examples")));
+    // The method index points at the copied method, not at the installed one.
+    const auto methods = readLibraryEntries(folder + "/Methods/Method.lib");
+    ASSERT_TRUE(methods && methods->size() == 1u);
+    EXPECT_EQ(methods->front().path, folder + "/Methods/Arsenic speciation.smf");
+    EXPECT_TRUE(QFileInfo(folder + "/chrom.ini").isWritable());
+
+    // The user's work between the starts: settings changed, an example removed, a project of
+    // their own.
+    IniFile(folder + "/ORVI.ini").writeInteger("Length", "Samples", 25);
+    ASSERT_TRUE(QFile::remove(folder + "/Sequences/Arsenic example.asq"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/Projects/Mine/Samples"));
+    const QStringList before = filesBelow(folder);
+
+    startAndClose();
+    EXPECT_EQ(filesBelow(folder), before);
+    EXPECT_EQ(IniFile(folder + "/ORVI.ini").readInteger("Length", "Samples", 0), 25);
+    EXPECT_TRUE(QFileInfo(folder + "/Projects/Mine/Samples").isDir());
+
+    // A copy in a lab folder is not the installed program: its folder is its own.
+    QTemporaryDir lab;
+    const QString copy = lab.filePath("ORVICalc");
+    ASSERT_TRUE(QFile::copy(staged("bin/ORVICalc"), copy));
+    const QString otherData = home.filePath("other");
+    env.insert("XDG_DATA_HOME", otherData);
+    QProcess calc;
+    calc.setProcessEnvironment(env);
+    calc.start(copy, {});
+    ASSERT_TRUE(eventually([&] { return display.visible("ORVI Calc Project") == 1; }))
+        << calc.errorString().toStdString() << calc.readAllStandardError().toStdString();
+    EXPECT_TRUE(closeStartupDialog(display, calc));
+    EXPECT_FALSE(QFileInfo::exists(otherData));
+    EXPECT_TRUE(run(copy, {"--help"}).out.contains("Files: " + lab.path() + "\n"));
+}
+
+// "--help" and "--version" answer without a display; anything else is refused.
+TEST_F(Installed, everyProgramAnswersHelpAndVersion) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    for (const QString& program : Programs) {
+        const QString path = staged("bin/" + program);
+        const Finished version = run(path, {"--version"}, env);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out, program + " " + ORVI_VERSION + "\n");
+        const Finished help = run(path, {"--help"}, env);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.out.startsWith(program + " " + ORVI_VERSION + " - "));
+        EXPECT_TRUE(help.out.contains("ORVI_TIME_SCALE"));
+        EXPECT_TRUE(help.out.contains("XDG_DATA_HOME"));
+        EXPECT_EQ(help.out.contains("ORVI_COMPORTS"), program != "ORVICalc");
+        EXPECT_EQ(help.out.contains("ORVI_COPYDATA_NAMESPACE"),
+                  program == "ORVI" || program == "AutoORVI");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        const Finished refused = run(path, {"--versoin"}, env);
+        env.remove("QT_QPA_PLATFORM");
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_TRUE(refused.err.contains("unknown argument '--versoin'"));
+    }
+    EXPECT_EQ(run(staged("bin/orvi-sim"), {"--version"}).out,
+              QString("orvi-sim ") + ORVI_VERSION + "\n");
+}
