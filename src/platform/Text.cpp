@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -85,12 +86,71 @@ void scientificDigits(double value, int precision, Decimal& d) {
     d.exponent = std::atoi(e + 1) + 1;
 }
 
+// 10^p for p = 0..20 (10^20 is beyond 64 bits).
+unsigned __int128 powerOfTen(int p) {
+    unsigned __int128 power = 1;
+    while (p-- > 0)
+        power *= 10;
+    return power;
+}
+
+// The 15 significant digits of |value| rounded half away from zero, worked out exactly in
+// integers for the magnitudes a results table holds, 1e-5 up to 1e15; false for others. The
+// mantissa times a power of ten fits 128 bits there, and the bits shifted out decide the
+// rounding, an exact half included.
+bool fifteenDigitsExactly(double value, Decimal& d) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-5 && magnitude < 1e15))
+        return false;
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - binaryExponent;         // magnitude = mantissa / 2^shift, shift 3..70
+    constexpr std::uint64_t low = 100000000000000; // 10^14
+    constexpr std::uint64_t high = 10 * low;
+    // p such that magnitude * 10^p lies in 10^14 .. 10^15; the logarithm may miss it by one.
+    int p = 14 - static_cast<int>(std::floor(std::log10(magnitude)));
+    for (int tries = 0; tries < 3; ++tries) {
+        if (p < 0 || p > 20)
+            return false;
+        const unsigned __int128 scaled = mantissa * powerOfTen(p);
+        const unsigned __int128 wide = scaled >> shift;
+        if (wide >= high) {
+            --p;
+            continue;
+        }
+        if (wide < low) {
+            ++p;
+            continue;
+        }
+        auto whole = static_cast<std::uint64_t>(wide);
+        const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(whole) << shift);
+        if (rest >= static_cast<unsigned __int128>(1) << (shift - 1))
+            ++whole;
+        if (whole == high) { // 999...9.5 becomes 1000...0, one place further left
+            whole = low;
+            --p;
+        }
+        char digits[15];
+        for (int i = 14; i >= 0; --i, whole /= 10)
+            digits[i] = static_cast<char>('0' + whole % 10);
+        d.negative = std::signbit(value);
+        d.digits.assign(digits, 15);
+        d.exponent = 15 - p;
+        trimTrailingZeros(d);
+        return true;
+    }
+    return false;
+}
+
 // The value with 15 significant digits, the precision a double holds reliably, an exact half
 // rounded away from zero as the Pascal run-time library does (3760.800048828125, the single
 // 3760.8, gives 3760.80004882813). Every format below rounds from this text, so that 2.675
 // shows as 2.68 the way a user reads the number.
 Decimal toDecimal(double value) {
     Decimal d;
+    if (fifteenDigitsExactly(value, d))
+        return d;
     d.negative = std::signbit(value);
     // Two more digits than kept settle every case but "...50" at the end, which may be an exact
     // half or lie just either side of it; only then are the exact digits written out.

@@ -144,6 +144,8 @@ TEST_F(TextTest, FixedRoundsTheDecimalTextHalfAwayFromZero) {
         {-0.125, 2, "-0.13"},
         {2.675, 2, "2.68"}, // 2.67499999... in binary, 2.675 to 15 digits
         {1.005, 2, "1.01"},
+        {1.0005, 3, "1.001"}, // 1.000499999... in binary
+        {123456789012.34549, 3, "123456789012.345"},
         {2.5, 0, "3"}, // unlike Round
         {0.5, 0, "1"},
         {0.4, 0, "0"},
@@ -216,6 +218,8 @@ TEST_F(TextTest, FloatToTextRoundsAnExactHalfAtTheFifteenthDigitAwayFromZero) {
         {"negative half of a whole number", -123456789012344.5, "-123456789012345"},
         {"no half: 0.1 + 0.2", 0.1 + 0.2, "0.3"},
         {"nines carry", 0.9999999999999999, "1"}, // 0.99999999999999988898...
+        {"a half carries into a sixteenth digit", 999999999999999.5, "1E15"},
+        {"just below 1E-5, rounded up to it", std::nextafter(1e-5, 0.0), "1E-5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatFloat(c.value), QLatin1String(c.expected)) << c.name;
