@@ -54,27 +54,73 @@ int LastPointNotLaterThan(ChromatogramPoints points, double time, bool risesInTi
     return static_cast<int>(after - points.begin()) - 1;
 }
 
-PeakSum SumPeak(ChromatogramPoints points, int first, int last) {
-    // The finish point may have been placed or dragged left of the start point: the peak
-    // still lies between the two, so sum that stretch rather than nothing.
-    if (last < first)
-        std::swap(first, last);
-    // Kept in locals: stores into the result could alias the points, which would keep the
-    // running sum in memory on every pass of this, the innermost loop of every integration.
-    int peakIndex = first;
-    double peakSignal = Y(points, first);
-    double sum = 0;
-    int count = 0;
-    for (int i = first; i <= last; ++i) {
-        const double y = Y(points, i);
-        ++count;
-        sum += y;
-        if (y > peakSignal) {
-            peakSignal = y;
-            peakIndex = i;
+namespace {
+
+// A stretch of points being summed: kept in a local of the caller rather than stored into the
+// result, which could alias the points and would keep the running sum in memory on every pass
+// of this, the innermost loop of every integration.
+class RunningPeak {
+public:
+    // The finish point may have been placed or dragged left of the start point: the peak still
+    // lies between the two, so that stretch is summed rather than nothing.
+    RunningPeak(ChromatogramPoints points, PointStretch stretch)
+        : at_(std::min(stretch.First, stretch.Last)), last_(std::max(stretch.First, stretch.Last)),
+          peak_(at_), peakSignal_(Y(points, at_)) {}
+
+    int left() const { return last_ - at_ + 1; }
+    void step(ChromatogramPoints points) {
+        const double y = Y(points, at_);
+        ++count_;
+        sum_ += y;
+        if (y > peakSignal_) {
+            peakSignal_ = y;
+            peak_ = at_;
         }
+        ++at_;
     }
-    return {peakIndex, count, sum};
+    PeakSum finish(ChromatogramPoints points) {
+        while (left() > 0)
+            step(points);
+        return {peak_, count_, sum_};
+    }
+
+private:
+    int at_;
+    int last_;
+    int peak_;
+    double peakSignal_;
+    int count_ = 0;
+    double sum_ = 0;
+};
+
+} // namespace
+
+PeakSum SumPeak(ChromatogramPoints points, int first, int last) {
+    return RunningPeak(points, {first, last}).finish(points);
+}
+
+std::vector<PeakSum> SumPeaks(ChromatogramPoints points, std::span<const PointStretch> stretches) {
+    std::vector<PeakSum> sums;
+    sums.reserve(stretches.size());
+    for (std::size_t group = 0; group < stretches.size(); group += 4) {
+        // A group of fewer than four sums its first stretch again in the places left over.
+        const auto stretch = [&](std::size_t k) {
+            return stretches[group + k < stretches.size() ? group + k : group];
+        };
+        RunningPeak a(points, stretch(0)), b(points, stretch(1)), c(points, stretch(2)),
+            d(points, stretch(3));
+        for (int i = std::min({a.left(), b.left(), c.left(), d.left()}); i > 0; --i) {
+            a.step(points);
+            b.step(points);
+            c.step(points);
+            d.step(points);
+        }
+        const PeakSum done[] = {a.finish(points), b.finish(points), c.finish(points),
+                                d.finish(points)};
+        for (std::size_t k = 0; k < 4 && group + k < stretches.size(); ++k)
+            sums.push_back(done[k]);
+    }
+    return sums;
 }
 
 double StraightLineAt(double t0, double y0, double t1, double y1, double x) {
@@ -116,15 +162,18 @@ double SelectBaseline(int position, const TSpeciesRec& species,
 
 StandardIntegration IntegrateStandardSpecies(Project& project, int standard, int k, int a, int n,
                                              ChromatogramPoints points) {
-    StandardIntegration done;
     if (!validSpecies(project, k) || !project.Species[k].Complete || points.empty())
-        return done;
-    TSpeciesRec& species = project.Species[k];
-    auto& results = project.Standards.at(static_cast<std::size_t>(standard)).Results;
+        return {};
     a = clampIndex(points, a);
     n = clampIndex(points, n);
+    return IntegrateStandardSpecies(project, standard, k, a, n, points, SumPeak(points, a, n));
+}
 
-    const PeakSum peak = SumPeak(points, a, n);
+StandardIntegration IntegrateStandardSpecies(Project& project, int standard, int k, int a, int n,
+                                             ChromatogramPoints points, const PeakSum& peak) {
+    StandardIntegration done;
+    TSpeciesRec& species = project.Species[k];
+    auto& results = project.Standards.at(static_cast<std::size_t>(standard)).Results;
     const double baseline = SelectBaseline(project.BaselineTypePosition(species.BaselineType),
                                            species, results, X(points, peak.Peak));
     const PeakMeasure measure = MeasurePeak(points, peak, baseline);
@@ -232,8 +281,15 @@ void ShowStandardSpecies(Project& project, int standard, ChromatogramPoints poin
         ranges[k].f = LastPointNotLaterThan(points, species.FinishTime, rising);
         species.FinishSignal = Y(points, ranges[k].f);
     }
-    for (const int k : IntegrationOrder(project))
-        IntegrateStandardSpecies(project, standard, k, ranges[k].s, ranges[k].f, points);
+    const std::vector<int> order = IntegrationOrder(project);
+    std::vector<PointStretch> stretches;
+    for (const int k : order)
+        stretches.push_back({clampIndex(points, ranges[k].s), clampIndex(points, ranges[k].f)});
+    // Every sum first: they do not depend on each other, only the baselines do.
+    const std::vector<PeakSum> sums = SumPeaks(points, stretches);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        IntegrateStandardSpecies(project, standard, order[i], stretches[i].First, stretches[i].Last,
+                                 points, sums[i]);
 }
 
 void RebuildSpecies(Project& project, int standard, ChromatogramPoints points) {

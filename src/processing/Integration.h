@@ -31,6 +31,16 @@ struct PeakSum {
 };
 PeakSum SumPeak(ChromatogramPoints points, int first, int last);
 
+// The points first..last of a chromatogram, either way round.
+struct PointStretch {
+    int First = 0;
+    int Last = 0;
+};
+// SumPeak of every stretch, in their order. Stretches are summed side by side, four at a time:
+// each is still summed point after point in its own order, so every sum is SumPeak's to the
+// last digit, but the additions of different stretches do not wait on one another.
+std::vector<PeakSum> SumPeaks(ChromatogramPoints points, std::span<const PointStretch> stretches);
+
 // The straight line through (t0, y0) and (t1, y1) at x. Equal times (or an overflowing slope)
 // give a flat line at y0.
 double StraightLineAt(double t0, double y0, double t1, double y1, double x);
@@ -70,6 +80,9 @@ struct StandardIntegration {
 // baseline type becomes "Average". Indexes outside the chromatogram are brought to its ends.
 StandardIntegration IntegrateStandardSpecies(Project& project, int standard, int k, int a, int n,
                                              ChromatogramPoints points);
+// The same with the sum of points a..n (indexes already within the points) worked out before.
+StandardIntegration IntegrateStandardSpecies(Project& project, int standard, int k, int a, int n,
+                                             ChromatogramPoints points, const PeakSum& peak);
 
 // A standard has just been displayed: every started species takes its start signal from it,
 // every complete one its finish signal too, and is integrated between the points at its times.

@@ -12,15 +12,20 @@ double SampleConcentration(double response, double slope, double intercept) {
 
 namespace {
 
+// The points of the shaded peak: the last points not later than the species' times.
+PointStretch stretchOf(const TSpeciesRec& species, ChromatogramPoints points, bool rising) {
+    return {LastPointNotLaterThan(points, species.StartTime, rising),
+            LastPointNotLaterThan(points, species.FinishTime, rising)};
+}
+
 SampleSpeciesAnalysis analyseSpecies(const TSpeciesRec& species, ChromatogramPoints points,
-                                     bool rising) {
+                                     PointStretch stretch, const PeakSum& peak) {
     SampleSpeciesAnalysis analysis;
-    analysis.First = LastPointNotLaterThan(points, species.StartTime, rising);
-    analysis.Last = LastPointNotLaterThan(points, species.FinishTime, rising);
+    analysis.First = stretch.First;
+    analysis.Last = stretch.Last;
     const auto& first = points[static_cast<std::size_t>(analysis.First)];
     const auto& last = points[static_cast<std::size_t>(analysis.Last)];
 
-    const PeakSum peak = SumPeak(points, analysis.First, analysis.Last);
     const double peakTime = points[static_cast<std::size_t>(peak.Peak)].x;
     const double baseline =
         StraightLineAt(species.StartTime, first.y, species.FinishTime, last.y, peakTime);
@@ -43,7 +48,8 @@ SampleSpeciesAnalysis analyseSpecies(const TSpeciesRec& species, ChromatogramPoi
 } // namespace
 
 SampleSpeciesAnalysis AnalyseSampleSpecies(const TSpeciesRec& species, ChromatogramPoints points) {
-    return analyseSpecies(species, points, RisesInTime(points));
+    const PointStretch stretch = stretchOf(species, points, RisesInTime(points));
+    return analyseSpecies(species, points, stretch, SumPeak(points, stretch.First, stretch.Last));
 }
 
 std::vector<SampleSpeciesAnalysis> AnalyseSample(Project& project, int s, ChromatogramPoints points,
@@ -52,11 +58,20 @@ std::vector<SampleSpeciesAnalysis> AnalyseSample(Project& project, int s, Chroma
     if (points.empty())
         return analysed;
     auto& results = project.Samples.at(static_cast<std::size_t>(s)).Results;
+    std::vector<int> species;
+    std::vector<PointStretch> stretches;
     for (int k = 0; k < static_cast<int>(project.Species.size()); ++k) {
-        const TSpeciesRec& species = project.Species[k];
-        if (!species.Complete || !species.Included)
+        const TSpeciesRec& candidate = project.Species[k];
+        if (!candidate.Complete || !candidate.Included)
             continue;
-        SampleSpeciesAnalysis analysis = analyseSpecies(species, points, rising);
+        species.push_back(k);
+        stretches.push_back(stretchOf(candidate, points, rising));
+    }
+    const std::vector<PeakSum> sums = SumPeaks(points, stretches);
+    for (std::size_t i = 0; i < species.size(); ++i) {
+        const int k = species[i];
+        SampleSpeciesAnalysis analysis =
+            analyseSpecies(project.Species[k], points, stretches[i], sums[i]);
         analysis.Species = k;
         results.at(static_cast<std::size_t>(k)) = analysis.Result;
         analysed.push_back(analysis);

@@ -61,6 +61,32 @@ TEST(SumPeak, PeakIsTheFirstPointOfTheHighestSignal) {
     EXPECT_EQ(backwards.Sum, 20);
 }
 
+TEST(SumPeak, StretchesSummedSideBySideKeepEachOnesOwnOrder) {
+    // Points 7..10 sum to 1 only in their own order: 1e16 + 1 rounds back to 1e16 (the doubles
+    // there lie 2 apart, the tie goes to the even one), less 1e16 is 0, plus 1 is 1.
+    const auto points = evenlySpaced({0, 4, 9, 2, 9, 1, 7, 1e16, 1, -1e16, 1});
+    struct Case {
+        PointStretch stretch;
+        PeakSum expected;
+    };
+    const Case cases[] = {
+        {{1, 5}, {2, 5, 25}}, {{4, 2}, {2, 3, 20}}, {{7, 10}, {7, 4, 1}}, {{0, 0}, {0, 1, 0}},
+        {{6, 6}, {6, 1, 7}},  {{10, 7}, {7, 4, 1}}, {{5, 10}, {7, 6, 9}}, // a group of four and a
+                                                                          // group of three
+    };
+    std::vector<PointStretch> stretches;
+    for (const Case& c : cases)
+        stretches.push_back(c.stretch);
+    const std::vector<PeakSum> sums = SumPeaks(points, stretches);
+    ASSERT_EQ(sums.size(), std::size(cases));
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        EXPECT_EQ(sums[i].Peak, cases[i].expected.Peak) << i;
+        EXPECT_EQ(sums[i].Count, cases[i].expected.Count) << i;
+        EXPECT_EQ(sums[i].Sum, cases[i].expected.Sum) << i;
+    }
+    EXPECT_TRUE(SumPeaks(points, {}).empty());
+}
+
 TEST(InterpolateBaseline, StraightLineThroughTheIntegrationPoints) {
     TSpeciesRec species;
     species.StartTime = 2;
