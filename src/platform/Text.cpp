@@ -95,11 +95,17 @@ unsigned __int128 powerOfTen(int p) {
 }
 
 // The 15 significant digits of |value| rounded half away from zero, worked out exactly in
-// integers for the magnitudes a results table holds, 1e-5 up to 1e15; false for others. The
-// mantissa times a power of ten fits 128 bits there, and the bits shifted out decide the
+// integers for zero and the magnitudes a results table holds, 1e-5 up to 1e15; false for others.
+// The mantissa times a power of ten fits 128 bits there, and the bits shifted out decide the
 // rounding, an exact half included.
 bool fifteenDigitsExactly(double value, Decimal& d) {
     const double magnitude = std::fabs(value);
+    d.negative = std::signbit(value);
+    if (magnitude == 0) { // no digits
+        d.digits.clear();
+        d.exponent = 0;
+        return true;
+    }
     if (!(magnitude >= 1e-5 && magnitude < 1e15))
         return false;
     int binaryExponent = 0;
@@ -134,7 +140,6 @@ bool fifteenDigitsExactly(double value, Decimal& d) {
         char digits[15];
         for (int i = 14; i >= 0; --i, whole /= 10)
             digits[i] = static_cast<char>('0' + whole % 10);
-        d.negative = std::signbit(value);
         d.digits.assign(digits, 15);
         d.exponent = 15 - p;
         trimTrailingZeros(d);

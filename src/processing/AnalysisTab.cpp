@@ -69,7 +69,7 @@ AnalysisTab::AnalysisTab(TMain& main, QWidget* parent)
     for (int col = 0; col < ColumnCount; ++col)
         a_Grid->setCell(col, 0, QString::fromLatin1(headers[col]));
     a_Grid->setColumnWidth(ColColour, 16);
-    forgetRowSpecies();
+    forgetShownRows();
 
     auto* side = new QVBoxLayout;
     side->addWidget(a_SampleList, 1);
@@ -153,18 +153,18 @@ void AnalysisTab::removeAreaSeries() {
 }
 
 void AnalysisTab::emptyResultRows() {
-    forgetRowSpecies();
+    forgetShownRows();
     for (int row = 1; row < a_Grid->rowCount(); ++row)
         a_Grid->clearRow(row);
 }
 
-void AnalysisTab::forgetRowSpecies() {
-    rowSpecies_.assign(static_cast<std::size_t>(std::max(a_Grid->rowCount() - 1, 0)), std::nullopt);
+void AnalysisTab::forgetShownRows() {
+    shownRows_.assign(static_cast<std::size_t>(std::max(a_Grid->rowCount() - 1, 0)), ShownRow{});
 }
 
 void AnalysisTab::clearResultRow(int row) {
     a_Grid->clearRow(row);
-    rowSpecies_[static_cast<std::size_t>(row - 1)].reset();
+    shownRows_[static_cast<std::size_t>(row - 1)] = ShownRow{};
 }
 
 void AnalysisTab::AnalyseSample(int s) {
@@ -191,22 +191,28 @@ void AnalysisTab::AnalyseSample(int s) {
         area->showPointsOf(*a_Reading, analysis.First, analysis.Last);
 
         // Every cell of the row holds this sample's species: nothing of the row before can stay.
-        const RowSpecies shown{species.Name, species.StartTime, species.FinishTime, species.Colour};
-        auto& written = rowSpecies_[static_cast<std::size_t>(row - 1)];
-        if (written != shown) {
+        const RowSpecies rowSpecies{species.Name, species.StartTime, species.FinishTime,
+                                    species.Colour};
+        ShownRow& shown = shownRows_[static_cast<std::size_t>(row - 1)];
+        if (shown.Species != rowSpecies) {
             a_Grid->setCellShade(ColColour, row, Qt::white, colour);
             a_Grid->setCell(ColName, row, species.Name);
             a_Grid->setCell(ColStart, row, fixed3(species.StartTime));
             a_Grid->setCell(ColFinish, row, fixed3(species.FinishTime));
-            written = shown;
+            shown.Species = rowSpecies;
         }
+        static constexpr std::pair<int, double TSampleResult::*> resultColumns[] = {
+            {ColRetention, &TSampleResult::Retention},
+            {ColBaseline, &TSampleResult::Baseline},
+            {ColSignal, &TSampleResult::Signal},
+            {ColPeakHeight, &TSampleResult::PeakHeight},
+            {ColPeakArea, &TSampleResult::PeakArea},
+            {ColConcentration, &TSampleResult::Concentration}};
         const TSampleResult& result = analysis.Result;
-        a_Grid->setCell(ColRetention, row, fixed3(result.Retention));
-        a_Grid->setCell(ColBaseline, row, fixed3(result.Baseline));
-        a_Grid->setCell(ColSignal, row, fixed3(result.Signal));
-        a_Grid->setCell(ColPeakHeight, row, fixed3(result.PeakHeight));
-        a_Grid->setCell(ColPeakArea, row, fixed3(result.PeakArea));
-        a_Grid->setCell(ColConcentration, row, fixed3(result.Concentration));
+        for (const auto& [col, field] : resultColumns)
+            if (!shown.Result || (*shown.Result).*field != result.*field)
+                a_Grid->setCell(col, row, fixed3(result.*field));
+        shown.Result = result;
         ++row;
     }
     // Rows of species analysed before and left out now would read as results of this sample.
@@ -321,5 +327,5 @@ void AnalysisTab::ProjectLoaded() {
 
 void AnalysisTab::LimitsChanged() {
     a_Grid->setRowCount(static_cast<int>(main_.project().Species.size()) + 1);
-    forgetRowSpecies();
+    forgetShownRows();
 }

@@ -2,6 +2,7 @@
 
 #include "ChromatogramFile.h"
 #include "DisplayedChromatogram.h"
+#include "ProjectModel.h"
 #include "ProjectTab.h"
 
 #include <QString>
@@ -82,11 +83,12 @@ private:
     void emptyResultRows();
     void clearResultRow(int row);
     // The next analysis writes every cell of the results rows.
-    void forgetRowSpecies();
+    void forgetShownRows();
     void setSampleControlsEnabled(bool enabled);
 
-    // What a results row shows of its species, which is the same for every sample: those cells
-    // are written only when the row's species changes.
+    // What a results row shows: of its species, which is the same for every sample, and the
+    // numbers of the last sample. A cell is written only when what it shows changes (most
+    // samples share a retention time, and a species without a calibration shows 0).
     struct RowSpecies {
         QString Name;
         double StartTime = 0;
@@ -95,11 +97,15 @@ private:
 
         bool operator==(const RowSpecies&) const = default;
     };
+    struct ShownRow {
+        std::optional<RowSpecies> Species;
+        std::optional<TSampleResult> Result;
+    };
 
     MethodLabelSet labels_;
     orvi::ChromatogramData read_; // the chromatogram last read
     std::vector<orvi::ChromatogramPoint> points_;
     bool pointsRise_ = true; // points_ never fall in time: searches may bisect
     std::vector<orvi::ChartSeries*> areaSeries_;
-    std::vector<std::optional<RowSpecies>> rowSpecies_; // entry r - 1 for results row r
+    std::vector<ShownRow> shownRows_; // entry r - 1 for results row r
 };

@@ -3,6 +3,7 @@
 #include "Calibration.h"
 #include "Chart.h"
 #include "DisplayedChromatogram.h"
+#include "GridBulkFill.h"
 #include "ProcessingTabs.h"
 #include "StandardsTab.h"
 #include "StringGrid.h"
@@ -231,6 +232,7 @@ void CalibrationTab::ShowCalibration(int k) {
     c_EdSlope->setText(orvi::formatFixed(fit.Slope, 3));
     c_EdIntercept->setText(orvi::formatFixed(fit.Intercept, 3));
 
+    const GridBulkFill fill(*c_Grid);
     for (int i = 0; i < static_cast<int>(points.size()); ++i) {
         const int row = i + 1;
         const TStandardResult& result =

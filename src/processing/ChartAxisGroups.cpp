@@ -124,7 +124,9 @@ void ChartAxisGroups::showAutoValue(bool horizontal, bool maximum) {
     // To the nearest hundredth, halves to the even neighbour.
     const double rounded = static_cast<double>(orvi::roundHalfEven(limit * 100.0)) / 100.0;
     QLineEdit* edit = Ed(horizontal, maximum);
-    edit->setText(orvi::formatFloat(rounded));
+    // Most charts shown one after another share their time axis: its edits keep their text.
+    if (const QString text = orvi::formatFloat(rounded); edit->text() != text)
+        edit->setText(text);
     accepted_[slot(horizontal, maximum)] = edit->text();
 }
 
