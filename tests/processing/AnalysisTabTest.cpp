@@ -125,6 +125,40 @@ TEST_F(AnalysisTabTest, EachDisplayedSampleShadesItsOwnPeaks) {
     }
 }
 
+TEST_F(AnalysisTabTest, EveryResultCellFollowsTheDisplayedSampleAlsoWhereNumbersRepeat) {
+    addSamples({graph("U4.sgf", 4), graph("U6.sgf", 6)});
+    showPage(main->TabSamples);
+    // Retention, start, finish and baselines are the same for both samples; signal, height
+    // and area grow with c (peak A: 1 + 2c, 2c, c; peak B: 4 + 3c, 3c, 1.25c), and both read
+    // c off their lines.
+    const QStringList c4a{"0",     "2.000", "3.000", "2.500", "1.000",
+                          "9.000", "8.000", "4.000", "4.000"};
+    const QStringList c4b{"1",      "5.000",  "6.000", "5.500", "4.000",
+                          "16.000", "12.000", "5.000", "4.000"};
+    const QStringList c6a{"0",      "2.000",  "3.000", "2.500", "1.000",
+                          "13.000", "12.000", "6.000", "6.000"};
+    const QStringList c6b{"1",      "5.000",  "6.000", "5.500", "4.000",
+                          "22.000", "18.000", "7.500", "6.000"};
+    const struct {
+        int row;
+        bool leaveAndComeBack;
+        QStringList a, b;
+    } cases[] = {{1, false, c6a, c6b},
+                 {0, false, c4a, c4b},
+                 {0, true, c4a, c4b},
+                 {1, true, c6a, c6b},
+                 {0, false, c4a, c4b}};
+    for (const auto& c : cases) {
+        analysis->a_SampleList->setCurrentCell(c.row, 0);
+        if (c.leaveAndComeBack) {
+            showPage(main->TabStandards);
+            showPage(main->TabSamples);
+        }
+        EXPECT_EQ(resultRow(1), c.a) << "sample row " << c.row;
+        EXPECT_EQ(resultRow(2), c.b) << "sample row " << c.row;
+    }
+}
+
 TEST_F(AnalysisTabTest, ClosingSamples) {
     dialogs.expectMessage(MsgKind::Error, "There are no samples to remove.", ModalResult::OK);
     analysis->a_BtnRemoveSelectedClick();
