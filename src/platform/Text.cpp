@@ -114,8 +114,9 @@ bool fifteenDigitsExactly(double value, Decimal& d) {
     const int shift = 53 - binaryExponent;         // magnitude = mantissa / 2^shift, shift 3..70
     constexpr std::uint64_t low = 100000000000000; // 10^14
     constexpr std::uint64_t high = 10 * low;
-    // p such that magnitude * 10^p lies in 10^14 .. 10^15; the logarithm may miss it by one.
-    int p = 14 - static_cast<int>(std::floor(std::log10(magnitude)));
+    // p such that magnitude * 10^p lies in 10^14 .. 10^15, first guessed from the binary
+    // exponent (magnitude is at least 2^(binaryExponent - 1)), which may miss it by one.
+    int p = 14 - static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
     for (int tries = 0; tries < 3; ++tries) {
         if (p < 0 || p > 20)
             return false;
