@@ -92,9 +92,11 @@ void TProgressFrm::Start(int items) {
 void TProgressFrm::Step() {
     // The loops that step the bar run without the event loop, so the bar paints itself within
     // setValue. Painting it for every item cost more than a quick item itself; no one sees
-    // more than about 25 changes a second, and the last value is always painted.
+    // more than about 25 changes a second. A value not painted at once is painted by the event
+    // loop when it next runs (updates enabled again ask for it), unless Finish hides the bar
+    // first, as it does at once after most loops.
     const int value = std::min(ProgressBar1->value() + step_, 100);
-    const bool paint = value == 100 || !sincePaint_.isValid() || sincePaint_.elapsed() >= 40;
+    const bool paint = !sincePaint_.isValid() || sincePaint_.elapsed() >= 40;
     ProgressBar1->setUpdatesEnabled(paint);
     ProgressBar1->setValue(value);
     ProgressBar1->setUpdatesEnabled(true);
