@@ -241,6 +241,13 @@ TEST(ChartSeriesPoints, APartOfAnotherSeriesDrawsAndNamesExactlyThosePoints) {
     charts.left.replotNow();
     EXPECT_EQ(part->clickedPoint(part->pointPixel(3)), 3);
     EXPECT_THROW(part->x(8), std::out_of_range);
+
+    // A copy, as a report makes, holds those points of its own.
+    const ChartSeries* copied = charts.right.addSeriesCopy(*part);
+    ASSERT_EQ(copied->count(), 8);
+    for (int i = 0; i < copied->count(); ++i)
+        EXPECT_EQ(copied->y(i), part->y(i)) << i;
+    EXPECT_FALSE(copied->drawsPartOf(*whole));
 }
 
 TEST(ChartSeriesPoints, APartFollowsItsWholeUntilItGetsPointsOfItsOwn) {
