@@ -101,7 +101,9 @@ void TMainForm::MitemLoadMethodClick() {
         if (ChromatogramView* view = activeChromatogram()) {
             if (!view->hasPoints()) {
                 ShowSettings("scale");
-            } else {
+            } else if (!request.runRequested) {
+                // Not for a method the autosampler program asked for: nobody is there to answer,
+                // and the run that follows opens a window of its own that takes the scale.
                 TDlgSetScale question(this);
                 question.lblExplanation->setText(
                     "The scale-settings of this method will be set\r\n in the current active "
