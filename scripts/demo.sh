@@ -18,6 +18,9 @@ calc_folder="$workspace/ORVICalc"
 mkdir -p "$workspace"
 export ORVI_COMPORTS="$workspace/comports.ini"
 rm -f "$ORVI_COMPORTS"
+# Every timer, serial wait and move of the programs and the simulators runs this much faster: the
+# example sequence's five ten-minute runs take about three minutes.
+export ORVI_TIME_SCALE="${ORVI_TIME_SCALE:-20}"
 
 pids=()
 cleanup() {
@@ -46,6 +49,10 @@ if [ ! -d "$calc_folder/Projects/Arsenic example" ]; then
   "$build/sim/make-example-project" "$calc_folder"
 fi
 cp "$build/src/programs/ORVICalc" "$calc_folder/ORVICalc"
+# AutoORVI files finished runs into projects below its own folder: there it shares ORVICalc's.
+if [ ! -e "$orvi_folder/Projects" ]; then
+  ln -s "$calc_folder/Projects" "$orvi_folder/Projects"
+fi
 # PyroORVI keeps the controller's tuned parameters beside its executable: run from its own
 # folder, that is the start-up folder's "chrom.ini" as well.
 "$build/sim/make-example-workspace" "$pyro_folder" 3 --pyrolysis 2
@@ -63,25 +70,28 @@ pids+=($!)
 pids+=($!)
 (cd "$pyro_folder" && exec ./PyroORVI) &
 pids+=($!)
-(cd "$orvi_folder" && exec ./AutoORVI) &
+(cd "$orvi_folder" && exec ./AutoORVI --capture "Arsenic sequence" \
+  "$orvi_folder/Sequences/Arsenic example.asq") &
 pids+=($!)
 
 cat <<TEXT
 
 ORVI runs in $orvi_folder against the simulated detector: it identifies and
 initialises the detector after a second. File > Open > Method loads "Arsenic speciation";
-New, then Start records a chromatogram (set ORVI_TIME_SCALE=10 before starting the demo
-for a faster run). ORVICalc runs in $calc_folder: choose "Arsenic example"
-and Reopen Project to see standards, calibration lines and samples.
+New, then Start records a chromatogram. Everything runs ORVI_TIME_SCALE=$ORVI_TIME_SCALE times
+faster than in the laboratory: a ten-minute run takes $((600 / ORVI_TIME_SCALE)) seconds.
+AutoORVI runs beside ORVI against the simulated 63.140 autosampler: it homes the autosampler
+after a second (the simulator logs each command here) and shows the sequence "Arsenic example"
+(two standards, the second run three times, and a river sample) with "Capture Result for ORVI
+Calc" ticked. Press Start: for each run the autosampler moves and switches relay a, ORVI loads
+the method and records the run under its row's name, and the finished chromatograms are filed
+into the project "Arsenic sequence". ORVICalc runs in $calc_folder: choose
+"Arsenic example" or, after the sequence, "Arsenic sequence" and Reopen Project.
 PyroORVI runs in $pyro_folder against a second simulated detector and the furnace
 controller: the front panel in the method window shows the furnace going to 40 degrees. New,
 then Start runs "150, 1, 1" and "300, 1, 2" (temperature, ramp and hold minutes) while the
 chromatogram records (Window > Tile keeps the front panel in view); the furnace cools back
-afterwards. Tools > Tune Pyrolysis tunes the
-controller at a temperature you enter.
-AutoORVI runs beside ORVI against the simulated 63.140 autosampler: it initialises and homes
-the autosampler after a second (the simulator logs each command here). Open Sequence loads
-"Arsenic example": four standards and two samples; the settings button shows the racks.
+afterwards. Tools > Tune Pyrolysis tunes the controller at a temperature you enter.
 Close the programs or press Ctrl+C to stop.
 TEXT
 wait "${pids[1]}" "${pids[2]}" "${pids[3]}" "${pids[4]}" || true

@@ -1,9 +1,9 @@
 // Prepares the autosampler program's folder beside the acquisition program:
 //   make-example-sequence <folder> [COM number of the autosampler, default 3]
 // writes "_config.ini" (a 63.140 with racks of 6, 60, 60, 21 and 6 tubes), the relay file
-// "Relay Setting/default.rly" and the sequence "Sequences/Arsenic example.asq": four arsenic
-// standards from the standards rack and two river samples run twice each, all with the method
-// "Arsenic speciation". Existing files are left as they are.
+// "Relay Setting/default.rly" and the sequence "Sequences/Arsenic example.asq": two arsenic
+// standards from the standards rack, the second run three times, and a river sample, all with
+// the method "Arsenic speciation". Existing files are left as they are.
 
 #include "IniFile.h"
 #include "SamplerSettings.h"
@@ -60,12 +60,10 @@ void writeSequence(const QString& path) {
         const char* type;
         const char* information;
     };
-    const Row rows[] = {{"Std 1 ugL", 1, 1, "Standard", "As 1 ug/L"},
-                        {"Std 2 ugL", 2, 1, "Standard", "As 2 ug/L"},
-                        {"Std 5 ugL", 3, 1, "Standard", "As 5 ug/L"},
-                        {"Std 10 ugL", 4, 1, "Standard", "As 10 ug/L"},
-                        {"River A", 7, 2, "Sample", "upstream of the weir"},
-                        {"River B", 8, 2, "Sample", "downstream of the weir"}};
+    // Standards in rack 0, the sample in rack 1; the second standard is run three times.
+    const Row rows[] = {{"Std 2 ugL", 1, 1, "Standard", "As 2 ug/L"},
+                        {"Std 10 ugL", 2, 3, "Standard", "As 10 ug/L"},
+                        {"River A", 7, 1, "Sample", "upstream of the weir"}};
     int row = 1;
     for (const Row& r : rows) {
         grid.setCell(colInclude, row, "Yes");

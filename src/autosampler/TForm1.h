@@ -122,7 +122,7 @@ public:
     // --- sequence runner (TForm1Runner.cpp) ----------------------------------------------
     bool SingleRowMode = false;
     bool RowFound = false;
-    int RowRuns = 0;    // the current row's Runs, fixed when the row starts
+    int RowRuns = 0; // the current row's Runs, fixed when the row starts
     // The row showing the image "executing"; 0 when none does.
     int RunningRow = 0;
     // From the start of a sequence or single row until it ends, is stopped or aborted.
@@ -183,6 +183,8 @@ public:
     void CaptureResult(const QString& ProjectName, const QString& RunFileName, const QString& Type);
     // Ticking asks for the project name; clearing the tick clears it.
     void cbxCaptureClick();
+    // Ticks the box with a project name already checked (the command line's).
+    void CaptureInto(const QString& ProjectName);
     // Captures the selected row's run and empties the log box.
     void btnClearClick();
 

@@ -50,6 +50,11 @@ void TForm1::cbxCaptureClick() {
     ebxProject->setText(name);
 }
 
+void TForm1::CaptureInto(const QString& ProjectName) {
+    cbxCapture->setChecked(true);
+    ebxProject->setText(ProjectName);
+}
+
 void TForm1::btnClearClick() {
     const int row = currentGridRow();
     // The selected row's run, not the one in progress: its name and type stay as they are.

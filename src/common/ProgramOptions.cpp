@@ -72,14 +72,18 @@ QString environmentLines(const ProgramDescription& program) {
 } // namespace
 
 QString helpText(const ProgramDescription& program) {
+    const QString usage = program.arguments.isEmpty()
+                              ? QString()
+                              : QString("Usage: %1 %2\n%3")
+                                    .arg(program.name, program.arguments, program.argumentsHelp);
     return QString("%1 %2 - %3\n"
                    "Part of the ORVI suite for chemical speciation analysis.\n\n"
                    "Usage: %1 [--help | --version]\n"
                    "  --help     this text\n"
-                   "  --version  the version\n"
-                   "Without options the program starts its window.\n\n")
+                   "  --version  the version\n")
                .arg(program.name, ORVI_VERSION, program.summary) +
-           folderLines(program) + '\n' + environmentLines(program);
+           usage + "Without options the program starts its window.\n\n" + folderLines(program) +
+           '\n' + environmentLines(program);
 }
 
 std::optional<int> answerOptions(int argc, char** argv, const ProgramDescription& program) {
@@ -102,11 +106,16 @@ std::optional<int> answerOptions(int argc, char** argv, const ProgramDescription
 
 bool noArgumentsLeft(const QCoreApplication& app, const ProgramDescription& program) {
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
+    if (args.isEmpty() || !program.arguments.isEmpty())
         return true;
-    print(stderr,
-          QString("%1: unknown argument '%2'\nTry '%1 --help'.\n").arg(program.name, args.first()));
+    refuseArgument(program, args.first());
     return false;
+}
+
+int refuseArgument(const ProgramDescription& program, const QString& argument) {
+    print(stderr,
+          QString("%1: unknown argument '%2'\nTry '%1 --help'.\n").arg(program.name, argument));
+    return 2;
 }
 
 int runProgram(int argc, char** argv, const ProgramDescription& program,

@@ -18,6 +18,10 @@ struct ProgramDescription {
     enum class Folder { Program, Startup } folder = Folder::Program;
     bool usesSerialPorts = true;
     bool talksToOtherPrograms = false; // ORVI and AutoORVI find each other
+    // Arguments the program reads itself besides the two options, as the usage line shows them
+    // ("[SEQUENCE]"), and lines that explain them. Empty: it takes none.
+    QString arguments = {};
+    QString argumentsHelp = {};
 };
 
 // The programs take two options, "--help" and "--version", answered on standard output
@@ -27,8 +31,11 @@ struct ProgramDescription {
 std::optional<int> answerOptions(int argc, char** argv, const ProgramDescription& program);
 
 // After the application object has taken its own options (-platform, -style, ...): false,
-// with a note on standard error, when an argument is left that no one understood.
+// with a note on standard error, when an argument is left that no one understood. A program
+// that takes arguments of its own reads them itself.
 bool noArgumentsLeft(const QCoreApplication& app, const ProgramDescription& program);
+// The note on standard error for an argument the program does not understand; the exit code.
+int refuseArgument(const ProgramDescription& program, const QString& argument);
 
 // A program's main(): answers the options, or makes the application object and runs start(),
 // which opens the windows and gives the exit code.
