@@ -85,7 +85,7 @@ TForm1::TForm1(QWidget* parent, const QString& folder) : QMainWindow(parent) {
     ASampler1.OnSelectPort = [this] { return orvi::PortSelectDialog::choose(this); };
 
     Relays.setFolder(RelayFolder);
-    Relays.Log = [this](const QString& line) { lbxLog->addItem(line); };
+    Relays.Log = [this](const QString& line) { AddLog(line); };
     Relays.WriteRelay = [this](char relay, int state) { ASampler1.WriteRelay(relay, state); };
     Relays.SamplerReady = [this] { return SamplerReady; };
     Relays.SamplerFailed = [this] { return SamplerFailed; };
@@ -176,6 +176,12 @@ void TForm1::createToolBar() {
 
 void TForm1::SetStatus(const QString& text) {
     pnlStatus->setText(text);
+}
+
+void TForm1::AddLog(const QString& line) {
+    lbxLog->addItem(line);
+    // The newest line stays in view while a sequence runs.
+    lbxLog->scrollToBottom();
 }
 
 QString TForm1::statusText() const {

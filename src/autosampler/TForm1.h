@@ -92,6 +92,8 @@ public:
     void ASampler1SamplerError(QObject* Sender, TSamplerActions SamplerActions, bool Success,
                                int Position);
     void SetStatus(const QString& text);
+    // A line of the log box.
+    void AddLog(const QString& line);
     // Runs a relay phase; a relay file entry that cannot be used ends it with its message.
     void runRelayPhase(orvi::autosampler::RelayPhase phase);
     QString statusText() const;

@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
@@ -192,8 +191,8 @@ void TForm1::PrepareRun() {
         RowRuns = runs;
         RemainingRuns = runs;
         SetStatus(QString("Executing Row: %1").arg(row));
-        lbxLog->addItem("");
-        lbxLog->addItem(QString("AS Pos = %1").arg(position));
+        AddLog("");
+        AddLog(QString("AS Pos = %1").arg(position));
         runRelayPhase(RelayPhase::Initialise);
         EndRunningRow(kImageFinished);
         SetRowStatus(row, kImageExecuting);
