@@ -100,6 +100,7 @@ TEST_F(SequenceRunner, IncludedRowsRunInOrderWithNumberedNamesAndTheSequenceEnds
     row(1, "Yes", "A", "1", "No");
     row(2, "No", "B", "2");
     row(3, "Yes", "C", "12");
+    rig.grid().setCell(colRelayFile, 3, ""); // the set-up's default, default.rly
     row(4, "", "D", "1");
     form->btnStart->click();
     EXPECT_FALSE(startCommandsEnabled());
@@ -127,11 +128,13 @@ TEST_F(SequenceRunner, IncludedRowsRunInOrderWithNumberedNamesAndTheSequenceEnds
     EXPECT_EQ(rig.grid().cellImage(colStatus, 3), kImageFinished);
     EXPECT_EQ(form->statusText(), "Run complete");
     EXPECT_EQ(log().count("AS Pos = 0"), 2) << "one line per row, not per run";
+    EXPECT_EQ(log().count("Relay file Load"), 1) << "default.rly, read at start-up, is kept";
 }
 
-// The run counter holds as many runs as the Runs cell takes.
+// The run counter holds as many runs as the Runs cell takes (a byte would hold none of 256).
 TEST_F(SequenceRunner, Runs256GivesAsManyRuns) {
-    orvi::Clock::setTimeScale(200);
+    // A 63.110 rinses its probe where it stands and has no relays: the runs cost no wire time.
+    form->ASampler1.SetSamplerType(st63110);
     row(1, "Yes", "S1", "256");
     form->btnStart->click();
     completeAll();
