@@ -66,14 +66,15 @@ QTemporaryDir* Installed::dest_ = nullptr;
 // Runs the program installed in the DESTDIR tree at the prefix it was built for, in a mount
 // namespace of its own in which the tree's bin and share folders are the prefix's.
 QProcess* startAtPrefix(const QString& stagedPrefix, const QString& program,
-                        const QProcessEnvironment& env) {
+                        const QProcessEnvironment& env, const QStringList& args = {}) {
     auto* p = new QProcess;
     p->setProcessEnvironment(env);
     const QString script = QStringLiteral("mount --bind \"$1/bin\" \"$2/bin\" && "
                                           "mount --bind \"$1/share\" \"$2/share\" && "
-                                          "exec \"$2/bin/$3\"");
-    p->start("unshare", {"--mount", "--propagation", "private", "sh", "-c", script, "sh",
-                         stagedPrefix, Prefix, program});
+                                          "prog=\"$2/bin/$3\"; shift 3; exec \"$prog\" \"$@\"");
+    p->start("unshare", QStringList{"--mount", "--propagation", "private", "sh", "-c", script, "sh",
+                                    stagedPrefix, Prefix, program} +
+                            args);
     return p;
 }
 
@@ -92,6 +93,19 @@ bool closeStartupDialog(const XDisplay& display, QProcess& calc) {
         display.keys({"Escape"});
         return calc.state() == QProcess::NotRunning;
     });
+}
+
+// The program shows its start-up dialog and ends when it is closed.
+void showAndClose(const XDisplay& display, QProcess& calc) {
+    EXPECT_TRUE(eventually([&] {
+        return display.visible("ORVI Calc Project") == 1 || calc.state() == QProcess::NotRunning;
+    }));
+    ASSERT_EQ(calc.state(), QProcess::Running)
+        << calc.errorString().toStdString() << " " << calc.exitCode() << " "
+        << calc.readAllStandardError().toStdString();
+    EXPECT_TRUE(closeStartupDialog(display, calc));
+    EXPECT_EQ(calc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
 }
 
 QStringList filesBelow(const QString& folder) {
@@ -199,10 +213,7 @@ TEST_F(Installed, orviCalcAtThePrefixUsesThePerUserFolder) {
     // Started from a folder of its own, which the program must not take for its folder.
     const auto startAndClose = [&] {
         std::unique_ptr<QProcess> calc(startAtPrefix(dest_->path() + Prefix, "ORVICalc", env));
-        EXPECT_TRUE(eventually([&] { return display.visible("ORVI Calc Project") == 1; }))
-            << calc->readAllStandardError().toStdString();
-        EXPECT_TRUE(closeStartupDialog(display, *calc));
-        EXPECT_EQ(calc->exitCode(), 0) << calc->readAllStandardError().toStdString();
+        showAndClose(display, *calc);
     };
 
     startAndClose();
@@ -236,11 +247,30 @@ TEST_F(Installed, orviCalcAtThePrefixUsesThePerUserFolder) {
     QProcess calc;
     calc.setProcessEnvironment(env);
     calc.start(copy, {});
-    ASSERT_TRUE(eventually([&] { return display.visible("ORVI Calc Project") == 1; }))
-        << calc.errorString().toStdString() << calc.readAllStandardError().toStdString();
-    EXPECT_TRUE(closeStartupDialog(display, calc));
+    showAndClose(display, calc);
     EXPECT_FALSE(QFileInfo::exists(otherData));
     EXPECT_TRUE(run(copy, {"--help"}).out.contains("Files: " + lab.path() + "\n"));
+}
+
+// At the prefix the programs name one folder for their files: the projects AutoORVI files runs
+// into are the ones ORVICalc lists.
+TEST_F(Installed, programsAtThePrefixShareThePerUserFolder) {
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", home.path());
+    const QString folder = home.path() + "/orvi";
+    for (const QString& program : Programs) {
+        std::unique_ptr<QProcess> p(
+            startAtPrefix(dest_->path() + Prefix, program, env, {"--help"}));
+        ASSERT_TRUE(p->waitForFinished(kSafetyMs));
+        const QString help = QString::fromUtf8(p->readAllStandardOutput());
+        if (program == "ORVI" || program == "PyroORVI")
+            EXPECT_TRUE(help.contains("else\n  " + folder + "\n")) << help.toStdString();
+        else
+            EXPECT_TRUE(help.contains("Files: " + folder + "\n")) << help.toStdString();
+        // Asking does not make the folder.
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
 }
 
 // "--help" and "--version" answer without a display; anything else is refused.

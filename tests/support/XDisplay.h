@@ -23,7 +23,9 @@ public:
             name_ = ":" + QString::fromLatin1(number);
     }
     ~XDisplay() {
-        server_.kill();
+        server_.terminate(); // lets the server remove its lock and socket
+        if (!server_.waitForFinished())
+            server_.kill();
         server_.waitForFinished();
     }
     // Empty when no X server could be started.
