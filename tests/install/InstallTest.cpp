@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace orvi;
 
@@ -95,17 +97,29 @@ bool closeStartupDialog(const XDisplay& display, QProcess& calc) {
     });
 }
 
-// The program shows its start-up dialog and ends when it is closed.
-void showAndClose(const XDisplay& display, QProcess& calc) {
-    EXPECT_TRUE(eventually([&] {
-        return display.visible("ORVI Calc Project") == 1 || calc.state() == QProcess::NotRunning;
-    }));
-    ASSERT_EQ(calc.state(), QProcess::Running)
-        << calc.errorString().toStdString() << " " << calc.exitCode() << " "
-        << calc.readAllStandardError().toStdString();
-    EXPECT_TRUE(closeStartupDialog(display, calc));
-    EXPECT_EQ(calc.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+// Starts the program, which shows its start-up dialog, and closes the dialog, which ends it.
+// On this shared machine a client now and then cannot connect to a test's X server that others
+// reach at the same moment; a program that could not connect, before any of its own code ran,
+// is started again.
+void showAndClose(const XDisplay& display, const std::function<QProcess*()>& start) {
+    for (int attempt = 1;; ++attempt) {
+        std::unique_ptr<QProcess> calc(start());
+        EXPECT_TRUE(eventually([&] {
+            return display.visible("ORVI Calc Project") == 1 ||
+                   calc->state() == QProcess::NotRunning;
+        }));
+        if (calc->state() == QProcess::Running) {
+            EXPECT_TRUE(closeStartupDialog(display, *calc));
+            EXPECT_EQ(calc->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(calc->exitCode(), 0) << calc->readAllStandardError().toStdString();
+            return;
+        }
+        const QString error = QString::fromUtf8(calc->readAllStandardError());
+        if (attempt == 3 || !error.contains("could not connect to display")) {
+            ADD_FAILURE() << "ended before its window showed: " << error.toStdString();
+            return;
+        }
+    }
 }
 
 QStringList filesBelow(const QString& folder) {
@@ -210,10 +224,9 @@ TEST_F(Installed, orviCalcAtThePrefixUsesThePerUserFolder) {
     env.insert("DISPLAY", display.name());
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_DATA_HOME", dataHome);
-    // Started from a folder of its own, which the program must not take for its folder.
     const auto startAndClose = [&] {
-        std::unique_ptr<QProcess> calc(startAtPrefix(dest_->path() + Prefix, "ORVICalc", env));
-        showAndClose(display, *calc);
+        showAndClose(display,
+                     [&] { return startAtPrefix(dest_->path() + Prefix, "ORVICalc", env); });
     };
 
     startAndClose();
@@ -244,10 +257,12 @@ TEST_F(Installed, orviCalcAtThePrefixUsesThePerUserFolder) {
     ASSERT_TRUE(QFile::copy(staged("bin/ORVICalc"), copy));
     const QString otherData = home.filePath("other");
     env.insert("XDG_DATA_HOME", otherData);
-    QProcess calc;
-    calc.setProcessEnvironment(env);
-    calc.start(copy, {});
-    showAndClose(display, calc);
+    showAndClose(display, [&] {
+        auto* calc = new QProcess;
+        calc->setProcessEnvironment(env);
+        calc->start(copy, {});
+        return calc;
+    });
     EXPECT_FALSE(QFileInfo::exists(otherData));
     EXPECT_TRUE(run(copy, {"--help"}).out.contains("Files: " + lab.path() + "\n"));
 }

@@ -2,25 +2,23 @@
 
 #include "Clock.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 // A private X display (Xvfb) for programs that are driven by key presses, as a user would.
 class XDisplay {
 public:
+    // Servers that take the lowest free number race each other when several start at once
+    // (tests run in parallel, other sessions on the machine) and can hand out a display whose
+    // socket another server has taken over; a number derived from this process avoids that.
     XDisplay() {
-        server_.start("Xvfb",
-                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!server_.waitForStarted())
-            return;
-        orvi::waitUntil(
-            [&] { return server_.canReadLine() || server_.state() != QProcess::Running; },
-            120000); // nominal; only keeps a broken server from hanging the run
-        const QByteArray number = server_.readLine().trimmed();
-        if (!number.isEmpty())
-            name_ = ":" + QString::fromLatin1(number);
+        const int base = 300 + int(QCoreApplication::applicationPid() % 300) * 2;
+        for (int n = base; n < base + 40 && name_.isEmpty(); ++n)
+            start(n);
     }
     ~XDisplay() {
         server_.terminate(); // lets the server remove its lock and socket
@@ -53,6 +51,28 @@ public:
     }
 
 private:
+    // Starts a server on display n; a display in use ends the server at once.
+    void start(int n) {
+        server_.start("Xvfb", {":" + QString::number(n), "-displayfd", "1", "-screen", "0",
+                               "1280x1024x24", "-nolisten", "tcp"});
+        if (!server_.waitForStarted())
+            return;
+        orvi::waitUntil(
+            [&] { return server_.canReadLine() || server_.state() != QProcess::Running; },
+            120000); // nominal; only keeps a broken server from hanging the run
+        const QByteArray number = server_.readLine().trimmed();
+        if (number.isEmpty() || server_.state() != QProcess::Running) {
+            server_.waitForFinished();
+            return;
+        }
+        name_ = ":" + QString::fromLatin1(number);
+        // The number comes before the server takes clients every time; a program started
+        // too early could not connect, so a client is let in first.
+        QTimer wake;
+        wake.start(20);
+        orvi::waitUntil([&] { return !xdotool({"getdisplaygeometry"}).isEmpty(); }, 120000);
+    }
+
     QProcess server_;
     QString name_;
 };
