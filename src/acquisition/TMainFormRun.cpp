@@ -136,14 +136,15 @@ void TMainForm::btnStartClick() {
         return;
     }
 #else
-    if (!request.IgnoreWarning) {
-        if (orvi::showInformation(StartQuestion, orvi::mbOK | orvi::mbCancel) !=
+    if (!request.IgnoreWarning &&
+        orvi::showInformation(StartQuestion, orvi::mbOK | orvi::mbCancel) !=
             orvi::ModalResult::OK) {
-            abandon(true);
-            return;
-        }
-        AuralisInstNonVis1.SetHydrideValve(true);
+        abandon(true);
+        return;
     }
+    // Also without the question: an unattended run must not depend on the valve position the
+    // last run or the user left behind.
+    AuralisInstNonVis1.SetHydrideValve(true);
 #endif
     running = true;
     AnalysisTimeTimer.start();

@@ -132,12 +132,16 @@ TEST_F(AutoOrviMessages, AnEndedRunIsJudgedBeforeTheNextRunStartsInsideItsEnd) {
 
     sendRunData("S1_01", "");
     sendCode(30);
+    // Without the start question the valve is still put to the sample, as the question's OK
+    // does, before recording starts.
+    EXPECT_TRUE(sim->commands().contains("!G3H"));
     waitForReadings();
     ASSERT_TRUE(orvi::waitUntil([&] { return chained; }, 200000));
     EXPECT_TRUE(form->running);
     EXPECT_EQ(form->lblRunWarning->text(), "");
     // No warning box for the first run (an unexpected one fails the test).
     dialogs.verify();
+    waitForReadings();
     sendCode(8);
     EXPECT_TRUE(QFileInfo::exists(path("Graphs/S1_01.sgf")));
     EXPECT_TRUE(QFileInfo::exists(path("Graphs/S1_02.sgf")));
