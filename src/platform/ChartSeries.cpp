@@ -48,9 +48,13 @@ bool keyLess(double a, double b) {
 using KeyValue = double __attribute__((vector_size(2 * sizeof(double))));
 static_assert(sizeof(KeyValue) == sizeof(QCPGraphData));
 
-KeyValue keyValue(const QCPGraphData& point) {
+// Points are read as records of two doubles, X then Y, whatever type holds them: the bytes of a
+// point of the graph or of the caller's type laid out the same way.
+constexpr std::size_t recordSize = 2 * sizeof(double);
+
+KeyValue keyValue(const unsigned char* record) {
     KeyValue pair;
-    std::memcpy(&pair, &point, sizeof pair);
+    std::memcpy(&pair, record, sizeof pair);
     return pair;
 }
 
@@ -60,22 +64,22 @@ KeyValue keyValue(const QCPGraphData& point) {
 // comparisons do not wait on each other.
 class PointRange {
 public:
-    explicit PointRange(const QCPGraphData& first)
+    explicit PointRange(const unsigned char* first)
         : low0_(keyValue(first)), low1_(low0_), low2_(low0_), low3_(low0_), high0_(low0_),
           high1_(low0_), high2_(low0_), high3_(low0_) {}
 
-    void take(const QCPGraphData* points, std::size_t count) {
+    void take(const unsigned char* points, std::size_t count) {
         KeyValue low0 = low0_, low1 = low1_, low2 = low2_, low3 = low3_;
         KeyValue high0 = high0_, high1 = high1_, high2 = high2_, high3 = high3_;
         std::size_t i = 0;
         for (; i + 4 <= count; i += 4) {
-            takeInto(low0, high0, keyValue(points[i]));
-            takeInto(low1, high1, keyValue(points[i + 1]));
-            takeInto(low2, high2, keyValue(points[i + 2]));
-            takeInto(low3, high3, keyValue(points[i + 3]));
+            takeInto(low0, high0, keyValue(points + i * recordSize));
+            takeInto(low1, high1, keyValue(points + (i + 1) * recordSize));
+            takeInto(low2, high2, keyValue(points + (i + 2) * recordSize));
+            takeInto(low3, high3, keyValue(points + (i + 3) * recordSize));
         }
         for (; i < count; ++i)
-            takeInto(low0, high0, keyValue(points[i]));
+            takeInto(low0, high0, keyValue(points + i * recordSize));
         low0_ = low0, low1_ = low1, low2_ = low2, low3_ = low3;
         high0_ = high0, high1_ = high1, high2_ = high2, high3_ = high3;
     }
@@ -106,11 +110,30 @@ public:
     std::uint64_t revision = nextRevision();
     void changed() { revision = nextRevision(); }
 
+    // Points handed over by a caller and not copied in yet (records rising in X), alive while
+    // this is held; count() counts them. Changes of the points drop them first.
+    std::shared_ptr<const void> pending;
+    std::size_t pendingCount = 0;
+
+    int count() const { return pending ? static_cast<int>(pendingCount) : size(); }
+    const unsigned char* pendingRecords() const {
+        return static_cast<const unsigned char*>(pending.get());
+    }
+    // Copies the points handed over in, before anything reads or changes them.
+    void settle() {
+        if (!pending)
+            return;
+        const std::shared_ptr<const void> records = std::move(pending);
+        resizeTo(pendingCount);
+        std::memcpy(storage(), records.get(), pendingCount * recordSize);
+    }
+
     QCPGraphData& at(int position) { return mData[mPreallocSize + position]; }
     const QCPGraphData& at(int position) const { return mData.at(mPreallocSize + position); }
 
     // Every point is overwritten after this, so the room kept free at the front is taken back.
     void resizeTo(std::size_t count) {
+        pending.reset();
         mPreallocSize = 0;
         mPreallocIteration = 0;
         mData.resize(static_cast<qsizetype>(count));
@@ -193,7 +216,22 @@ protected:
         const auto [from, to] = ownPart(begin, end);
         QCPGraph::getOptimizedScatterData(scatterData, from, to);
     }
+    // Whatever QCustomPlot reads of the points, they are copied in first.
+    double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details) const override {
+        series_.data_->settle();
+        return QCPGraph::selectTest(pos, onlySelectable, details);
+    }
+    QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const override {
+        series_.data_->settle();
+        return QCPGraph::getKeyRange(foundRange, inSignDomain);
+    }
+    QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain,
+                           const QCPRange& inKeyRange) const override {
+        series_.data_->settle();
+        return QCPGraph::getValueRange(foundRange, inSignDomain, inKeyRange);
+    }
     void draw(QCPPainter* painter) override {
+        series_.data_->settle();
         QCPGraph::draw(painter);
         if (!series_.marksVisible_ || series_.labels_.isEmpty())
             return;
@@ -313,12 +351,13 @@ QString ChartSeries::label(int index) const {
 
 int ChartSeries::count() const {
     if (!partLength_)
-        return data_->size();
+        return data_->count();
     // The whole may have been refilled with fewer points since.
-    return std::clamp(*partLength_, 0, std::max(data_->size() - offset_, 0));
+    return std::clamp(*partLength_, 0, std::max(data_->count() - offset_, 0));
 }
 
 const QCPGraphData& ChartSeries::point(int position) const {
+    data_->settle();
     return data_->at(offset_ + position);
 }
 
@@ -338,6 +377,7 @@ double ChartSeries::y(int index) const {
 
 int ChartSeries::add(double x, double y, const QString& label) {
     ownPoints(true);
+    data_->settle();
     const int n = count();
     const int at = data_->upperPosition(x, 0, n);
     // An X-ordered series whose indexes follow X puts the point at its place by X; otherwise it
@@ -418,11 +458,11 @@ void ChartSeries::copyPointRecords(const void* records, std::size_t count, bool 
     constexpr std::size_t chunk = 256;
     for (std::size_t done = 0; done < count; done += chunk) {
         const std::size_t n = std::min(chunk, count - done);
-        std::memcpy(out + done, in + done * sizeof(QCPGraphData), n * sizeof(QCPGraphData));
+        std::memcpy(out + done, in + done * recordSize, n * recordSize);
         if (risingX) {
             if (!range)
-                range.emplace(out[0]);
-            range->take(out + done, n);
+                range.emplace(in);
+            range->take(in + done * recordSize, n);
         }
     }
     refillAscending_ = risingX || data_->ascending();
@@ -431,6 +471,17 @@ void ChartSeries::copyPointRecords(const void* records, std::size_t count, bool 
         extent_ = range->extent();
         extentRevision_ = data_->revision;
     }
+}
+
+void ChartSeries::sharePointRecords(std::shared_ptr<const void> records, std::size_t count) {
+    ownPoints(false);
+    data_->resizeTo(0);
+    data_->pending = std::move(records);
+    data_->pendingCount = count;
+    labels_.clear();
+    order_.clear();
+    data_->changed();
+    changed();
 }
 
 void ChartSeries::finishRefill() {
@@ -480,6 +531,7 @@ void ChartSeries::sortGraphKeepingIndexes() {
 void ChartSeries::setX(int index, double x) {
     const int at = position(index);
     ownPoints(true);
+    data_->settle();
     data_->at(at).key = x;
     if (!data_->ascending())
         sortGraphKeepingIndexes();
@@ -490,6 +542,7 @@ void ChartSeries::setX(int index, double x) {
 void ChartSeries::setY(int index, double y) {
     const int at = position(index);
     ownPoints(true);
+    data_->settle();
     data_->at(at).value = y;
     data_->changed();
     changed();
@@ -579,8 +632,12 @@ std::optional<SeriesExtent> ChartSeries::extent() const {
     if (extentRevision_ != data_->revision) {
         extent_.reset();
         if (const int n = count(); n > 0) {
-            PointRange range(point(0));
-            range.take(&point(0), static_cast<std::size_t>(n));
+            // Points not copied in yet are looked at where they are.
+            const unsigned char* first =
+                data_->pending ? data_->pendingRecords() + std::size_t(offset_) * recordSize
+                               : reinterpret_cast<const unsigned char*>(&point(0));
+            PointRange range(first);
+            range.take(first, static_cast<std::size_t>(n));
             extent_ = range.extent();
         }
         extentRevision_ = data_->revision;
@@ -609,6 +666,7 @@ int ChartSeries::nearestPoint(QPoint pos) const {
 int ChartSeries::clickedPoint(QPoint pos) const {
     if (!visible_ || count() == 0)
         return -1;
+    data_->settle();
     int first = 0;
     int last = count() - 1;
     if (order_.empty()) {

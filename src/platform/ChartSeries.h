@@ -7,6 +7,7 @@
 #include <QVector>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -120,11 +121,24 @@ public:
     // one before, which spares checking them; otherwise they are checked, and put in X order,
     // as any refill.
     template <class Point> void setPoints(std::span<const Point> points, bool risingX) {
-        static_assert(std::is_trivially_copyable_v<Point> && std::is_standard_layout_v<Point> &&
-                          sizeof(Point) == 2 * sizeof(double) && offsetof(Point, x) == 0 &&
-                          offsetof(Point, y) == sizeof(double),
-                      "points are copied as they lie in memory");
+        static_assert(isPointRecord<Point>, "points are copied as they lie in memory");
         copyPointRecords(points.data(), points.size(), risingX);
+    }
+    // The same, but points rising in X are copied in only when first needed: to be drawn (on
+    // the screen, into an image or for printing), read back, searched or changed. A series
+    // refilled many times between two paints copies the points of one. Until then the series
+    // shares `points`, which their owner leaves unchanged while it is not their only holder
+    // (use_count() above 1). Extents need no copy.
+    template <class Point>
+    void setPoints(std::shared_ptr<const std::vector<Point>> points, bool risingX) {
+        static_assert(isPointRecord<Point>, "points are copied as they lie in memory");
+        if (!risingX) {
+            setPoints(std::span<const Point>(*points), false);
+            return;
+        }
+        const std::size_t count = points->size();
+        const void* records = points->data();
+        sharePointRecords(std::shared_ptr<const void>(std::move(points), records), count);
     }
     void setX(int index, double x);
     void setY(int index, double y);
@@ -153,11 +167,18 @@ public:
 
 private:
     friend class SeriesGraph;
+    template <class Point>
+    static constexpr bool
+        isPointRecord = std::is_trivially_copyable_v<Point>&& std::is_standard_layout_v<Point> &&
+                        sizeof(Point) == 2 * sizeof(double) && offsetof(Point, x) == 0 &&
+                        offsetof(Point, y) == sizeof(double);
     void applyStyle();
     PointWriter beginRefill(std::size_t count);
     void appendRefill(const double* xs, const double* ys, int count);
     void endRefill(PointWriter& put);
     void copyPointRecords(const void* records, std::size_t count, bool risingX);
+    // records: `count` points rising in X, alive as long as the pointer is held.
+    void sharePointRecords(std::shared_ptr<const void> records, std::size_t count);
     const QCPGraphData& point(int position) const;
     // A series drawing part of another's points takes points of its own before it changes any,
     // a copy of those it draws when `keep`.

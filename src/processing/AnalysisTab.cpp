@@ -129,9 +129,13 @@ bool AnalysisTab::ShowSample(const QString& file, int index) {
     if (!readDisplayedChromatogram(SamplesFolder(project) + file, read_))
         return false;
     a_Graph->setTitle(read_.title);
-    fillSeries(*a_Reading, read_.points, read_.risesInTime);
-    // The points shown before leave their storage for the next chromatogram read.
-    points_.swap(read_.points);
+    auto shown = std::make_shared<std::vector<orvi::ChromatogramPoint>>(std::move(read_.points));
+    fillSeries(*a_Reading, shown, read_.risesInTime);
+    // The points shown before, which the series has let go of now, leave their storage for the
+    // next chromatogram read.
+    points_.swap(shown);
+    if (shown.use_count() == 1)
+        read_.points = std::move(*shown);
     pointsRise_ = read_.risesInTime;
     if (index == -1) {
         TSampleRec& sample = project.Samples.at(static_cast<std::size_t>(project.SampleCount));
@@ -174,7 +178,7 @@ void AnalysisTab::AnalyseSample(int s) {
         return;
     }
     const std::vector<SampleSpeciesAnalysis> analysed =
-        ::AnalyseSample(project, s, points_, pointsRise_);
+        ::AnalyseSample(project, s, *points_, pointsRise_);
     matchAreaSeries(analysed.size());
     const GridBulkFill fill(*a_Grid);
     int row = 1;
@@ -280,7 +284,7 @@ bool AnalysisTab::RemoveSample(int row) {
     }
     project.RemoveSampleEntry(row);
     a_Reading->clear();
-    points_.clear();
+    points_->clear(); // the series has let go of them
     a_SampleList->removeRow(row);
     emptyResultRows();
     if (project.SampleCount > 0) {
@@ -302,7 +306,7 @@ void AnalysisTab::ClearResults() {
 void AnalysisTab::ProjectCleared() {
     removeAreaSeries();
     a_Reading->clear();
-    points_.clear();
+    points_->clear(); // the series has let go of them
     a_SampleList->setRowCount(0);
     a_Grid->setRowCount(static_cast<int>(main_.project().Species.size()) + 1);
     emptyResultRows();

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,7 +63,7 @@ public:
     void ClearResults();
 
     // The displayed sample's points, in file order.
-    const std::vector<orvi::ChromatogramPoint>& DisplayedPoints() const { return points_; }
+    const std::vector<orvi::ChromatogramPoint>& DisplayedPoints() const { return *points_; }
 
     orvi::StringGrid* a_SampleList;
     orvi::Chart* a_Graph;
@@ -104,7 +105,9 @@ private:
 
     MethodLabelSet labels_;
     orvi::ChromatogramData read_; // the chromatogram last read
-    std::vector<orvi::ChromatogramPoint> points_;
+    // Shared with the reading series until it copies them in: unchanged while shared.
+    std::shared_ptr<std::vector<orvi::ChromatogramPoint>> points_ =
+        std::make_shared<std::vector<orvi::ChromatogramPoint>>();
     bool pointsRise_ = true; // points_ never fall in time: searches may bisect
     std::vector<orvi::ChartSeries*> areaSeries_;
     std::vector<ShownRow> shownRows_; // entry r - 1 for results row r

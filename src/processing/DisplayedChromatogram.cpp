@@ -45,6 +45,13 @@ void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoi
     series.setPoints(points, risesInTime);
 }
 
+void fillSeries(orvi::ChartSeries& series,
+                std::shared_ptr<const std::vector<orvi::ChromatogramPoint>> points,
+                bool risesInTime) {
+    series.setXOrdered(false);
+    series.setPoints(std::move(points), risesInTime);
+}
+
 void MethodLabelSet::show(const orvi::ChromatogramData& data) const {
     if (!data.settings)
         return;

@@ -6,8 +6,10 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -34,6 +36,11 @@ orvi::ChartSeries* setUpChromatogramChart(orvi::Chart& chart);
 // risesInTime: as the reader found it for these points (or the whole chromatogram they are
 // part of).
 void fillSeries(orvi::ChartSeries& series, std::span<const orvi::ChromatogramPoint> points,
+                bool risesInTime);
+// The same for points the series copies in only when it first needs them (a chart not painted
+// between two chromatograms copies neither); it shares `points` until then.
+void fillSeries(orvi::ChartSeries& series,
+                std::shared_ptr<const std::vector<orvi::ChromatogramPoint>> points,
                 bool risesInTime);
 
 // The four "Method" labels of a tab. A gain or mode the detector does not have leaves its

@@ -1,9 +1,12 @@
 #include "Chart.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <qcustomplot.h>
 #include <span>
 #include <stdexcept>
@@ -331,4 +334,121 @@ TEST(ChartSeriesPoints, ExtentsPassOverNaNsAndCountEveryPointWhateverTheCount) {
     const std::vector<XY> first = {{0, nan}, {1, 3}};
     series->setPoints(std::span<const XY>(first), true);
     EXPECT_TRUE(std::isnan(series->extent()->minY));
+}
+
+namespace {
+
+using SharedPoints = std::shared_ptr<const std::vector<XY>>;
+
+SharedPoints sharedRamp(int count, double slope) {
+    return std::make_shared<const std::vector<XY>>(rampPoints(count, slope));
+}
+
+} // namespace
+
+TEST(ChartSeriesPoints, SharedPointsAreCopiedInOnlyWhenSomethingNeedsThemAndDrawTheSame) {
+    // Each way of needing the points, on a series sharing them (left) and on one given a copy
+    // at once (right): the same answer, and the shared points let go of once copied in.
+    struct Use {
+        const char* name;
+        std::function<QString(Chart&, ChartSeries&)> use;
+    };
+    const auto imageText = [](const QImage& image) {
+        return QString::number(qHash(QByteArrayView(image.constBits(), image.sizeInBytes())));
+    };
+    const Use uses[] = {
+        {"drawn into an image", [&](Chart& c, ChartSeries&) { return imageText(c.toImage()); }},
+        {"drawn for printing",
+         [&](Chart& c, ChartSeries&) {
+             QImage page(400, 300, QImage::Format_RGB32);
+             page.fill(Qt::white);
+             QPainter painter(&page);
+             c.render(painter, QRectF(0, 0, 400, 300));
+             painter.end();
+             return imageText(page);
+         }},
+        {"a point read back",
+         [](Chart&, ChartSeries& s) {
+             return QString::number(s.x(7)) + ' ' + QString::number(s.y(7));
+         }},
+        {"the nearest point to the mouse",
+         [](Chart& c, ChartSeries& s) {
+             c.replotNow();
+             return QString::number(s.nearestPoint(QPoint(200, 150)));
+         }},
+        {"a click on the line",
+         [](Chart& c, ChartSeries& s) {
+             c.replotNow();
+             const QPoint at = s.pointPixel(9); // a read: copies in
+             return QString::number(s.clickedPoint(at));
+         }},
+        {"a copy for a report",
+         [](Chart& c, ChartSeries& s) {
+             const ChartSeries* copy = c.addSeriesCopy(s);
+             return QString::number(copy->count()) + ' ' + QString::number(copy->y(19));
+         }},
+        {"a point changed",
+         [](Chart&, ChartSeries& s) {
+             s.setY(3, -7);
+             return QString::number(s.y(3)) + ' ' + QString::number(s.y(4));
+         }},
+        {"a point added",
+         [](Chart&, ChartSeries& s) {
+             return QString::number(s.add(20, 1)) + ' ' + QString::number(s.count());
+         }},
+    };
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.name);
+        SharedPoints points = sharedRamp(20, 4);
+        ChartPair charts;
+        ChartSeries* shared = charts.left.addSeries(SeriesKind::FastLine);
+        shared->setXOrdered(false);
+        shared->setPoints(points, true);
+        ChartSeries* copied = charts.right.addSeries(SeriesKind::FastLine);
+        copied->setXOrdered(false);
+        copied->setPoints(std::span<const XY>(*points), true);
+        ChartSeries* sharedPart = charts.left.addSeries(SeriesKind::Area);
+        sharedPart->showPointsOf(*shared, 4, 11);
+        ChartSeries* copiedPart = charts.right.addSeries(SeriesKind::Area);
+        copiedPart->showPointsOf(*copied, 4, 11);
+
+        // Counted, measured and cut into parts without a copy.
+        EXPECT_EQ(points.use_count(), 2);
+        EXPECT_EQ(shared->count(), 20);
+        EXPECT_EQ(sharedPart->count(), 8);
+        for (const auto direction :
+             {ChartAxis::Direction::Horizontal, ChartAxis::Direction::Vertical})
+            EXPECT_EQ(charts.left.dataExtent(direction), charts.right.dataExtent(direction));
+        EXPECT_EQ(sharedPart->extent()->maxY, copiedPart->extent()->maxY);
+        EXPECT_EQ(points.use_count(), 2);
+
+        EXPECT_EQ(use.use(charts.left, *shared), use.use(charts.right, *copied));
+        EXPECT_EQ(points.use_count(), 1);
+        EXPECT_EQ(imageText(charts.left.toImage()), imageText(charts.right.toImage()));
+    }
+}
+
+TEST(ChartSeriesPoints, SharedPointsRefilledBeforeTheyAreNeededAreNeverCopied) {
+    Chart chart;
+    chart.resize(400, 300);
+    ChartSeries* series = chart.addSeries(SeriesKind::FastLine);
+    series->setXOrdered(false);
+    SharedPoints first = sharedRamp(20, 4);
+    series->setPoints(first, true);
+    SharedPoints second = sharedRamp(5, 1);
+    series->setPoints(second, true);
+    EXPECT_EQ(first.use_count(), 1);
+    EXPECT_EQ(second.use_count(), 2);
+    series->clear();
+    EXPECT_EQ(second.use_count(), 1);
+    EXPECT_EQ(series->count(), 0);
+    EXPECT_FALSE(series->extent());
+
+    // Points that do not rise in X are put in order at once, indexes kept in file order.
+    const auto falling =
+        std::make_shared<const std::vector<XY>>(std::vector<XY>{{0, 10}, {2, 20}, {1, 30}});
+    series->setPoints(falling, false);
+    EXPECT_EQ(falling.use_count(), 1);
+    EXPECT_EQ(series->y(1), 20);
+    EXPECT_EQ(drawnPoints(chart), (Drawn{{0, 10}, {1, 30}, {2, 20}}));
 }
