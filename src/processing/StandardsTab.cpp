@@ -239,6 +239,7 @@ void StandardsTab::showReadChromatogram() {
     points_.swap(read_.points);
     pointsRise_ = read_.risesInTime;
     labels_.show(read_);
+    s_Axes->RefreshAutoEdits();
     s_Graph->replot();
 }
 
@@ -259,7 +260,6 @@ bool StandardsTab::ShowStandard(const QString& file, int index) {
     }
     s_EdConcentration->clear();
     showReadChromatogram();
-    s_Axes->RefreshAutoEdits();
     setStandardControlsEnabled(true);
     if (project.SpeciesCount > 0) {
         ShowStandardSpecies(project, project.CurrentStandard, points_, pointsRise_);

@@ -1,3 +1,4 @@
+#include "ChartAxisGroups.h"
 #include "DialogsInstallation.h"
 #include "InteractiveDialogs.h"
 #include "ModalScript.h"
@@ -16,6 +17,18 @@ using Col = StandardsTab::Column;
 namespace {
 
 using StandardsTabTest = TabsRig;
+
+// Opens the saved project "Test" again from the Open Project dialog.
+void reopenTestProject(TMain& main) {
+    ModalScript modals;
+    modals.expect<TOpenProjectFrm>([](TOpenProjectFrm& dialog) {
+        const auto items = dialog.op_Projects->findItems("Test", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        dialog.op_Projects->setCurrentItem(items.front());
+        dialog.op_Open->click();
+    });
+    main.OpenProject1Click();
+}
 
 // The row of a species in the species table, as text, columns 2 to 11.
 QStringList rowText(const StandardsTab& tab, int row) {
@@ -453,14 +466,7 @@ TEST_F(StandardsTabTest, AReopenedProjectShowsItsSpeciesOnTheFirstStandard) {
     main->SaveProjectClick();
     ASSERT_FALSE(project().Modified);
 
-    ModalScript modals;
-    modals.expect<TOpenProjectFrm>([](TOpenProjectFrm& dialog) {
-        const auto items = dialog.op_Projects->findItems("Test", Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1);
-        dialog.op_Projects->setCurrentItem(items.front());
-        dialog.op_Open->click();
-    });
-    main->OpenProject1Click();
+    reopenTestProject(*main);
 
     ASSERT_EQ(project().SpeciesCount, 2);
     EXPECT_EQ(standards->s_SampleList->rowCount(), 2);
@@ -478,6 +484,23 @@ TEST_F(StandardsTabTest, AReopenedProjectShowsItsSpeciesOnTheFirstStandard) {
     showPage(main->TabCalibration);
     ASSERT_EQ(calibration->c_SampleList->rowCount(), 1);
     EXPECT_EQ(calibration->c_SampleList->cell(0, 0), "1");
+}
+
+TEST_F(StandardsTabTest, AReopenedProjectShowsTheAutomaticAxisLimitsOfTheStandardShown) {
+    // S1 (c = 1): 0 to 9.75 minutes, signals 1 to 7; S2 (c = 3), shown last: signals up to 13.
+    addStandards({graph("S1.sgf", 1), graph("S2.sgf", 3)});
+    EXPECT_EQ(standards->s_Axes->EdYMax->text(), "13");
+    main->SaveProjectClick();
+    ASSERT_FALSE(project().Modified);
+
+    reopenTestProject(*main);
+
+    ASSERT_EQ(standards->s_Graph->title(), "Run S1.sgf");
+    const ChartAxisGroups& axes = *standards->s_Axes;
+    EXPECT_EQ(axes.EdXMin->text(), "0");
+    EXPECT_EQ(axes.EdXMax->text(), "9.75");
+    EXPECT_EQ(axes.EdYMin->text(), "1");
+    EXPECT_EQ(axes.EdYMax->text(), "7");
 }
 
 } // namespace
