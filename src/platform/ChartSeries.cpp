@@ -58,46 +58,52 @@ KeyValue keyValue(const unsigned char* record) {
     return pair;
 }
 
-// The least and the greatest X and Y of points taken in order, as one comparison after another
-// finds them (a NaN passed over, unless the first point's, which then stands); four running
-// pairs over points in turn, kept in named locals so that they stay in registers and the
-// comparisons do not wait on each other.
-class PointRange {
-public:
-    explicit PointRange(const unsigned char* first)
-        : low0_(keyValue(first)), low1_(low0_), low2_(low0_), low3_(low0_), high0_(low0_),
-          high1_(low0_), high2_(low0_), high3_(low0_) {}
+double coordinate(const unsigned char* points, std::size_t index, std::size_t which) {
+    double value;
+    std::memcpy(&value, points + index * recordSize + which * sizeof(double), sizeof value);
+    return value;
+}
 
-    void take(const unsigned char* points, std::size_t count) {
-        KeyValue low0 = low0_, low1 = low1_, low2 = low2_, low3 = low3_;
-        KeyValue high0 = high0_, high1 = high1_, high2 = high2_, high3 = high3_;
-        std::size_t i = 0;
-        for (; i + 4 <= count; i += 4) {
-            takeInto(low0, high0, keyValue(points + i * recordSize));
-            takeInto(low1, high1, keyValue(points + (i + 1) * recordSize));
-            takeInto(low2, high2, keyValue(points + (i + 2) * recordSize));
-            takeInto(low3, high3, keyValue(points + (i + 3) * recordSize));
-        }
-        for (; i < count; ++i)
-            takeInto(low0, high0, keyValue(points + i * recordSize));
-        low0_ = low0, low1_ = low1, low2_ = low2, low3_ = low3;
-        high0_ = high0, high1_ = high1, high2_ = high2, high3_ = high3;
-    }
-    SeriesExtent extent() const {
-        KeyValue low = low0_, high = high0_;
-        for (const KeyValue other : {low1_, low2_, low3_, high1_, high2_, high3_})
-            takeInto(low, high, other);
-        return {low[0], high[0], low[1], high[1]};
-    }
+// Keeps the least and the greatest of values taken one after another in each lane (a NaN passed
+// over, unless it stands there from the start).
+void takeInto(KeyValue& low, KeyValue& high, KeyValue value) {
+    low = value < low ? value : low;
+    high = high < value ? value : high;
+}
 
-private:
-    static void takeInto(KeyValue& low, KeyValue& high, KeyValue point) {
-        low = point < low ? point : low;
-        high = high < point ? point : high;
+// The least and the greatest X and Y of points in X order (NaN last), as taking them one after
+// another finds them: a NaN is passed over, unless the first point's, which then stands.
+SeriesExtent sortedPointExtent(const unsigned char* points, std::size_t count) {
+    // In X order the least X is the first; the greatest is the first of the last run of equal X
+    // before the NaNs (all of them NaN when the first is).
+    std::size_t last = count - 1;
+    while (last > 0 && std::isnan(coordinate(points, last, 0)))
+        --last;
+    while (last > 0 && coordinate(points, last - 1, 0) == coordinate(points, last, 0))
+        --last;
+    // The signals two at a time in each of two running pairs, kept in named locals so that they
+    // stay in registers and the comparisons do not wait on each other.
+    const double firstY = coordinate(points, 0, 1);
+    KeyValue low0 = {firstY, firstY}, low1 = low0, high0 = low0, high1 = low0;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const auto twoSignals = [points](std::size_t from) {
+            return __builtin_shufflevector(keyValue(points + from * recordSize),
+                                           keyValue(points + (from + 1) * recordSize), 1, 3);
+        };
+        takeInto(low0, high0, twoSignals(i));
+        takeInto(low1, high1, twoSignals(i + 2));
     }
-
-    KeyValue low0_, low1_, low2_, low3_, high0_, high1_, high2_, high3_;
-};
+    for (; i < count; ++i) {
+        const double y = coordinate(points, i, 1);
+        takeInto(low0, high0, KeyValue{y, y});
+    }
+    low0 = low1 < low0 ? low1 : low0;
+    high0 = high0 < high1 ? high1 : high0;
+    const double lowY = low0[1] < low0[0] ? low0[1] : low0[0];
+    const double highY = high0[0] < high0[1] ? high0[1] : high0[0];
+    return {coordinate(points, 0, 0), coordinate(points, last, 0), lowY, highY};
+}
 } // namespace
 
 // The series' points as the graph draws them, in X order, refilled in place: a fresh container
@@ -452,25 +458,9 @@ void ChartSeries::copyPointRecords(const void* records, std::size_t count, bool 
     data_->resizeTo(count);
     QCPGraphData* out = data_->storage();
     const auto* in = static_cast<const unsigned char*>(records);
-    // Points in their final order have their extent found as they are copied, a few thousand
-    // bytes at a time while those are at hand, rather than in a second pass over them all.
-    std::optional<PointRange> range;
-    constexpr std::size_t chunk = 256;
-    for (std::size_t done = 0; done < count; done += chunk) {
-        const std::size_t n = std::min(chunk, count - done);
-        std::memcpy(out + done, in + done * recordSize, n * recordSize);
-        if (risingX) {
-            if (!range)
-                range.emplace(in);
-            range->take(in + done * recordSize, n);
-        }
-    }
+    std::memcpy(out, in, count * recordSize);
     refillAscending_ = risingX || data_->ascending();
     finishRefill();
-    if (range) {
-        extent_ = range->extent();
-        extentRevision_ = data_->revision;
-    }
 }
 
 void ChartSeries::sharePointRecords(std::shared_ptr<const void> records, std::size_t count) {
@@ -636,9 +626,7 @@ std::optional<SeriesExtent> ChartSeries::extent() const {
             const unsigned char* first =
                 data_->pending ? data_->pendingRecords() + std::size_t(offset_) * recordSize
                                : reinterpret_cast<const unsigned char*>(&point(0));
-            PointRange range(first);
-            range.take(first, static_cast<std::size_t>(n));
-            extent_ = range.extent();
+            extent_ = sortedPointExtent(first, static_cast<std::size_t>(n));
         }
         extentRevision_ = data_->revision;
     }

@@ -316,17 +316,33 @@ TEST(ChartSeriesPoints, ExtentsPassOverNaNsAndCountEveryPointWhateverTheCount) {
         {"a missing signal is passed over",
          {{0, 5}, {1, nan}, {2, -3}, {3, 7}, {4, 1}},
          {0, 4, -3, 7}},
+        {"signals in every place of a group of four and after",
+         {{0, 1}, {1, 2}, {2, 9}, {3, 0}, {4, 3}, {5, 3}, {6, -1}, {7, 4}, {8, 2}, {9, 8}},
+         {0, 9, -1, 9}},
+        {"a missing time is drawn last and passed over",
+         {{3, 1}, {nan, 50}, {1, 2}, {2, -4}},
+         {1, 3, -4, 50}},
+        {"equal times at both ends", {{1, 0}, {1, 1}, {2, 2}, {2, 3}, {2, 4}}, {1, 2, 0, 4}},
     };
     for (const Case& c : cases) {
-        Chart chart;
-        ChartSeries* series = chart.addSeries(SeriesKind::Line);
-        series->setPoints(std::span<const XY>(c.points), true);
-        const auto extent = series->extent();
-        ASSERT_TRUE(extent) << c.name;
-        EXPECT_EQ(extent->minX, c.expected.minX) << c.name;
-        EXPECT_EQ(extent->maxX, c.expected.maxX) << c.name;
-        EXPECT_EQ(extent->minY, c.expected.minY) << c.name;
-        EXPECT_EQ(extent->maxY, c.expected.maxY) << c.name;
+        const auto rises = std::adjacent_find(c.points.begin(), c.points.end(), [](XY a, XY b) {
+                               return !(a.x <= b.x);
+                           }) == c.points.end();
+        // Copied in at once, and shared (points that rise in X are then measured where they lie).
+        for (const bool shared : {false, true}) {
+            Chart chart;
+            ChartSeries* series = chart.addSeries(SeriesKind::Line);
+            if (shared)
+                series->setPoints(std::make_shared<const std::vector<XY>>(c.points), rises);
+            else
+                series->setPoints(std::span<const XY>(c.points), rises);
+            const auto extent = series->extent();
+            ASSERT_TRUE(extent) << c.name;
+            EXPECT_EQ(extent->minX, c.expected.minX) << c.name << shared;
+            EXPECT_EQ(extent->maxX, c.expected.maxX) << c.name << shared;
+            EXPECT_EQ(extent->minY, c.expected.minY) << c.name << shared;
+            EXPECT_EQ(extent->maxY, c.expected.maxY) << c.name << shared;
+        }
     }
     // A first signal that is missing stands for the range, as it always has.
     Chart chart;
