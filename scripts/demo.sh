@@ -86,7 +86,8 @@ after a second (the simulator logs each command here) and shows the sequence "Ar
 Calc" ticked. Press Start: for each run the autosampler moves and switches relay a, ORVI loads
 the method and records the run under its row's name, and the finished chromatograms are filed
 into the project "Arsenic sequence". ORVICalc runs in $calc_folder: choose
-"Arsenic example" or, after the sequence, "Arsenic sequence" and Reopen Project.
+"Arsenic example" and Reopen Project; after the sequence, File > Open Project lists
+"Arsenic sequence" too (the start-up list shows the projects there were at start).
 PyroORVI runs in $pyro_folder against a second simulated detector and the furnace
 controller: the front panel in the method window shows the furnace going to 40 degrees. New,
 then Start runs "150, 1, 1" and "300, 1, 2" (temperature, ramp and hold minutes) while the
