@@ -73,7 +73,10 @@ void takeInto(KeyValue& low, KeyValue& high, KeyValue value) {
 
 // The least and the greatest X and Y of points in X order (NaN last), as taking them one after
 // another finds them: a NaN is passed over, unless the first point's, which then stands.
-SeriesExtent sortedPointExtent(const unsigned char* points, std::size_t count) {
+// Built also for processors with AVX2, chosen when the program starts: there a comparison takes
+// two points' signals in one instruction that leaves its operands as they were.
+__attribute__((target_clones("avx2", "default"))) SeriesExtent
+sortedPointExtent(const unsigned char* points, std::size_t count) {
     // In X order the least X is the first; the greatest is the first of the last run of equal X
     // before the NaNs (all of them NaN when the first is).
     std::size_t last = count - 1;
