@@ -238,28 +238,28 @@ QString formatFixed(double value, int decimals) {
     if (d.exponent > 15)
         return formatFloat(value); // too large for fixed notation: the general format takes over
     roundDigits(d, d.exponent + decimals);
-    // Written into one buffer and made a string once: a results table formats thousands.
-    std::string text;
-    text.reserve(static_cast<std::size_t>(std::max(d.exponent, 1) + decimals + 2));
-    if (d.negative && !d.digits.empty())
-        text += '-';
-    const auto digitAt = [&d](int i) {
-        return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
+    // Written straight into the string, made once at its length: a results table formats
+    // thousands.
+    const bool minus = d.negative && !d.digits.empty();
+    const int count = static_cast<int>(d.digits.size());
+    const qsizetype length =
+        (minus ? 1 : 0) + std::max(d.exponent, 1) + (decimals > 0 ? 1 + decimals : 0);
+    QString result(length, Qt::Uninitialized);
+    QChar* out = result.data();
+    const auto digitAt = [&d, count](int i) {
+        return QLatin1Char(i >= 0 && i < count ? d.digits[static_cast<std::size_t>(i)] : '0');
     };
+    if (minus)
+        *out++ = QLatin1Char('-');
     if (d.exponent <= 0)
-        text += '0';
+        *out++ = QLatin1Char('0');
     for (int i = 0; i < d.exponent; ++i)
-        text += digitAt(i);
-    qsizetype point = -1;
+        *out++ = digitAt(i);
     if (decimals > 0) {
-        point = static_cast<qsizetype>(text.size());
-        text += '.';
+        *out++ = decimalPoint();
         for (int i = 0; i < decimals; ++i)
-            text += digitAt(d.exponent + i);
+            *out++ = digitAt(d.exponent + i);
     }
-    QString result = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    if (point >= 0)
-        result[point] = decimalPoint();
     return result;
 }
 
