@@ -4,6 +4,11 @@
 #include "Clock.h"
 #include "IniFile.h"
 #include "Library.h"
+#include "ProjectFiles.h"
+#include "ProjectModel.h"
+#include "ResultCapture.h"
+#include "SequenceFile.h"
+#include "SequenceTable.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
 
@@ -97,29 +102,35 @@ bool closeStartupDialog(const XDisplay& display, QProcess& calc) {
     });
 }
 
-// Starts the program, which shows its start-up dialog, and closes the dialog, which ends it.
-// On this shared machine a client now and then cannot connect to a test's X server that others
-// reach at the same moment; a program that could not connect, before any of its own code ran,
-// is started again.
-void showAndClose(const XDisplay& display, const std::function<QProcess*()>& start) {
+// Starts a program and waits until its window `title` shows; null when it ended first. On this
+// shared machine a client now and then cannot connect to a test's X server that others reach
+// at the same moment; a program that could not connect, before any of its own code ran, is
+// started again.
+std::unique_ptr<QProcess> startShowing(const XDisplay& display, const QString& title,
+                                       const std::function<QProcess*()>& start) {
     for (int attempt = 1;; ++attempt) {
-        std::unique_ptr<QProcess> calc(start());
+        std::unique_ptr<QProcess> program(start());
         EXPECT_TRUE(eventually([&] {
-            return display.visible("ORVI Calc Project") == 1 ||
-                   calc->state() == QProcess::NotRunning;
+            return display.visible(title) == 1 || program->state() == QProcess::NotRunning;
         }));
-        if (calc->state() == QProcess::Running) {
-            EXPECT_TRUE(closeStartupDialog(display, *calc));
-            EXPECT_EQ(calc->exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(calc->exitCode(), 0) << calc->readAllStandardError().toStdString();
-            return;
-        }
-        const QString error = QString::fromUtf8(calc->readAllStandardError());
-        if (attempt == 3 || !error.contains("could not connect to display")) {
+        if (program->state() == QProcess::Running)
+            return program;
+        const QString error = QString::fromUtf8(program->readAllStandardError());
+        if (attempt == 5 || !error.contains("could not connect to display")) {
             ADD_FAILURE() << "ended before its window showed: " << error.toStdString();
-            return;
+            return nullptr;
         }
     }
+}
+
+// ORVICalc shows its start-up dialog; closing the dialog ends the program.
+void showAndClose(const XDisplay& display, const std::function<QProcess*()>& start) {
+    const std::unique_ptr<QProcess> calc = startShowing(display, "ORVI Calc Project", start);
+    if (!calc)
+        return;
+    EXPECT_TRUE(closeStartupDialog(display, *calc));
+    EXPECT_EQ(calc->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(calc->exitCode(), 0) << calc->readAllStandardError().toStdString();
 }
 
 QStringList filesBelow(const QString& folder) {
@@ -286,6 +297,67 @@ TEST_F(Installed, programsAtThePrefixShareThePerUserFolder) {
         // Asking does not make the folder.
         EXPECT_FALSE(QFileInfo::exists(folder));
     }
+}
+
+// Both installed, AutoORVI files a run of ORVI's Graphs folder into the project it captures
+// into, and ORVICalc's loader opens that project from its own folder: the per-user folder.
+TEST_F(Installed, autoOrviCapturesIntoTheProjectOrviCalcOpens) {
+    XDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "no X server";
+    QTemporaryDir home;
+    const QString folder = home.path() + "/orvi";
+    const QString map = home.filePath("comports.ini");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display.name());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_DATA_HOME", home.path());
+    env.insert("ORVI_COMPORTS", map);
+    env.insert("ORVI_COPYDATA_NAMESPACE", "install-test-" + home.path().section('/', -1));
+    env.insert("ORVI_TIME_SCALE", "20");
+    // The simulated autosampler where the example set-up expects it.
+    QProcess sim;
+    sim.setProcessEnvironment(env);
+    sim.start(staged("bin/orvi-sim"),
+              {"--map", map, "--port", "autosampler=COM3", "--option", "autosampler:log=0"});
+    ASSERT_TRUE(eventually([&] { return QFileInfo(map).size() > 0; }));
+
+    // The sequence is the example its first start copies into the folder.
+    const std::unique_ptr<QProcess> autoOrvi = startShowing(display, "AutoORVI", [&] {
+        return startAtPrefix(dest_->path() + Prefix, "AutoORVI", env,
+                             {"--capture", "Captured", folder + "/Sequences/Arsenic example.asq"});
+    });
+    ASSERT_TRUE(autoOrvi);
+
+    // The first row's run, as ORVI files it in the shared Graphs folder.
+    const GridCells sequence =
+        autosampler::readSequenceFile(folder + "/Sequences/Arsenic example.asq");
+    const auto cell = [&](int col) { return sequence.cells[1 * sequence.colCount + col]; };
+    const QString type = cell(autosampler::colType);
+    ASSERT_EQ(type, autosampler::kTypeStandard);
+    const QString name = autosampler::capturedFileName(cell(autosampler::colFileName));
+    const QString run = folder + "/Graphs/" + name;
+    ASSERT_TRUE(QFileInfo::exists(run) ||
+                QFile::copy(staged("share/orvi/examples/Graphs/Std 1 ugL.sgf"), run))
+        << name.toStdString();
+    // "Clear" files the selected row's run, the first.
+    const QString window =
+        display.xdotool({"search", "--onlyvisible", "--name", "^AutoORVI$"}).trimmed();
+    const QString copy = folder + "/Projects/Captured/Standards/" + name;
+    ASSERT_TRUE(eventually([&] {
+        display.xdotool({"mousemove", "--window", window, "819", "18", "click", "1"});
+        return QFileInfo::exists(copy);
+    }));
+    autoOrvi->kill();
+    autoOrvi->waitForFinished();
+    sim.terminate();
+    sim.waitForFinished();
+
+    Project project(folder + '/', ProjectLimits{4, 10, 10});
+    const ProjectFileResult loaded = LoadProject(project, "Captured");
+    EXPECT_TRUE(loaded.ok) << loaded.messages.join('\n').toStdString();
+    ASSERT_EQ(project.StandardCount, 1);
+    EXPECT_EQ(project.Standards[0].FileName, name);
+    EXPECT_EQ(TempFolder::take(copy), TempFolder::take(run));
 }
 
 // "--help" and "--version" answer without a display; anything else is refused.
