@@ -102,10 +102,10 @@ bool closeStartupDialog(const XDisplay& display, QProcess& calc) {
     });
 }
 
-// Starts a program and waits until its window `title` shows; null when it ended first. On this
-// shared machine a client now and then cannot connect to a test's X server that others reach
-// at the same moment; a program that could not connect, before any of its own code ran, is
-// started again.
+// Starts a program and waits until its window `title` shows; null when it ended first. A
+// program that could not connect to the display, before any of its own code ran, is started
+// again: that came from the server resetting after its last client (now started with
+// -noreset), and a test of the install is not the place to fail for it.
 std::unique_ptr<QProcess> startShowing(const XDisplay& display, const QString& title,
                                        const std::function<QProcess*()>& start) {
     for (int attempt = 1;; ++attempt) {

@@ -53,8 +53,11 @@ public:
 private:
     // Starts a server on display n; a display in use ends the server at once.
     void start(int n) {
+        // -noreset: by default the server resets when its last client leaves, and refuses
+        // connections meanwhile; a program started just after an xdotool call (or after the
+        // previous program quit) could then not connect.
         server_.start("Xvfb", {":" + QString::number(n), "-displayfd", "1", "-screen", "0",
-                               "1280x1024x24", "-nolisten", "tcp"});
+                               "1280x1024x24", "-nolisten", "tcp", "-noreset"});
         if (!server_.waitForStarted())
             return;
         orvi::waitUntil(
