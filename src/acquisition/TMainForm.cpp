@@ -95,8 +95,13 @@ TMainForm::TMainForm(QWidget* parent, const QString& folder) : QMainWindow(paren
 
     // Creation: library flag, start-up folder, filter, then tell the autosampler program.
     firstLibraryCall = true;
+#ifdef ORVI_PYROLYSIS
+    const QString installedStartup = orvi::ProgramFolder::kPyrolysisStartupSubfolder;
+#else
+    const QString installedStartup;
+#endif
     startupFolder = orvi::startupFolderFrom(
-        folder.isEmpty() ? orvi::ProgramFolder::acquisitionStartup() : folder);
+        folder.isEmpty() ? orvi::ProgramFolder::acquisitionStartup(installedStartup) : folder);
     settings.filterFactor = 1;
     portProblem = false;
     request.requestedMethod.clear();

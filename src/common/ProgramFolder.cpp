@@ -116,11 +116,17 @@ QString current() {
     return folder;
 }
 
-QString acquisitionStartup() {
+QString acquisitionStartup(const QString& installedSubfolder) {
     const QString here = QDir::currentPath();
     if (!runningInstalled() || QFileInfo::exists(here + "/chrom.ini"))
         return here;
-    return current();
+    const QString shared = current();
+    if (installedSubfolder.isEmpty())
+        return shared;
+    const QString own = shared + '/' + installedSubfolder;
+    for (const char* sub : {"Methods", "Graphs"})
+        QDir().mkpath(own + '/' + sub);
+    return own;
 }
 
 } // namespace orvi::ProgramFolder

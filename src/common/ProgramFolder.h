@@ -38,10 +38,15 @@ QString installedExamplesFolder();
 // an installed program the per-user folder, made ready on first use.
 QString current();
 
+// Installed, the pyrolysis build starts in this folder inside the per-user one: its "chrom.ini"
+// names another detector, its port and the furnace controller, and ORVI's settings written at
+// closing would replace them (and the other way round).
+inline const QString kPyrolysisStartupSubfolder = QStringLiteral("PyroORVI");
+
 // The acquisition program's start-up folder: the current directory, except that an installed
 // program started in a folder without "chrom.ini" (from the desktop menu) works in the
-// per-user folder.
-QString acquisitionStartup();
+// per-user folder, or in installedSubfolder below it (made with its Methods and Graphs).
+QString acquisitionStartup(const QString& installedSubfolder = {});
 
 } // namespace ProgramFolder
 } // namespace orvi

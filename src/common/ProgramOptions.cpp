@@ -26,10 +26,14 @@ QString folderLines(const ProgramDescription& program) {
     const QString user = ProgramFolder::userFolder();
     QString text;
     if (program.folder == ProgramDescription::Folder::Startup) {
+        const QString own = program.installedStartupSubfolder;
         text += installed ? QString("Files: the current folder when it holds \"chrom.ini\" (its "
-                                    "settings), else\n  %1\n  the per-user folder the suite "
-                                    "shares, with Methods and Graphs below it.\n")
-                                .arg(user)
+                                    "settings), else\n  %1\n  %2, with Methods and Graphs "
+                                    "below it.\n")
+                                .arg(own.isEmpty() ? user : user + '/' + own,
+                                     own.isEmpty() ? "the per-user folder the suite shares"
+                                                   : "its own folder in the per-user folder "
+                                                     "the suite shares")
                           : QString("Files: the current folder, \"chrom.ini\" (its settings) "
                                     "with Methods and Graphs below it.\n");
     } else {

@@ -16,6 +16,8 @@ struct ProgramDescription {
     // Where its files are: the program folder, or for the acquisition program the start-up
     // folder.
     enum class Folder { Program, Startup } folder = Folder::Program;
+    // Installed, a start-up folder of its own inside the per-user folder; empty: that folder.
+    QString installedStartupSubfolder = {};
     bool usesSerialPorts = true;
     bool talksToOtherPrograms = false; // ORVI and AutoORVI find each other
     // Arguments the program reads itself besides the two options, as the usage line shows them

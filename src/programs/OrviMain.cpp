@@ -1,3 +1,4 @@
+#include "ProgramFolder.h"
 #include "ProgramOptions.h"
 #include "TMainForm.h"
 
@@ -9,7 +10,8 @@ int main(int argc, char** argv) {
         .name = "PyroORVI",
         .summary = "records chromatograms of the pyrolysis build, with the furnace's MODBUS "
                    "temperature controller",
-        .folder = orvi::ProgramDescription::Folder::Startup};
+        .folder = orvi::ProgramDescription::Folder::Startup,
+        .installedStartupSubfolder = orvi::ProgramFolder::kPyrolysisStartupSubfolder};
 #else
     const orvi::ProgramDescription program{
         .name = "ORVI",

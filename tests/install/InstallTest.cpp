@@ -290,8 +290,10 @@ TEST_F(Installed, programsAtThePrefixShareThePerUserFolder) {
             startAtPrefix(dest_->path() + Prefix, program, env, {"--help"}));
         ASSERT_TRUE(p->waitForFinished(kSafetyMs));
         const QString help = QString::fromUtf8(p->readAllStandardOutput());
-        if (program == "ORVI" || program == "PyroORVI")
+        if (program == "ORVI")
             EXPECT_TRUE(help.contains("else\n  " + folder + "\n")) << help.toStdString();
+        else if (program == "PyroORVI") // its own settings, apart from ORVI's
+            EXPECT_TRUE(help.contains("else\n  " + folder + "/PyroORVI\n")) << help.toStdString();
         else
             EXPECT_TRUE(help.contains("Files: " + folder + "\n")) << help.toStdString();
         // Asking does not make the folder.
