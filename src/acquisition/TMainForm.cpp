@@ -560,6 +560,7 @@ void TMainForm::SendStatusToAutoORVI(int code) {
     Message.MoreRuns = request.MoreRuns;
     // Dropped when AutoORVI is not running.
     if (copyData_)
-        copyData_->send("TForm1", "AutoORVI", Message.Kind, Message.toBytes());
+        copyData_->send(orvi::kAutoOrviWindow.className, orvi::kAutoOrviWindow.title, Message.Kind,
+                        Message.toBytes());
 #endif
 }

@@ -9,7 +9,7 @@
 
 void TMainForm::RegisterForAutoORVI() {
     copyData_ = std::make_unique<orvi::CopyData>(
-        "TMainForm", "ORVI",
+        orvi::kOrviWindow.className, orvi::kOrviWindow.title,
         [this](quint32 dataWord, const QByteArray& bytes) { WMCopyData(dataWord, bytes); });
 }
 

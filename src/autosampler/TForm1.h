@@ -152,6 +152,8 @@ public:
     void EnableStartCommands(bool on);
     // The running row gets `Image` (finished or aborted) and no row shows "executing" any more.
     void EndRunningRow(int Image);
+    // The last run of a single row is handed over or done: the row is finished, the link off.
+    void EndSingleRow();
     // A row that cannot be run ends the sequence with the status text instead of leaving it
     // waiting for ORVI.
     void AbandonSequence(const QString& status);

@@ -5,7 +5,7 @@
 
 void TForm1::RegisterForOrvi() {
     copyData_ = std::make_unique<orvi::CopyData>(
-        "TForm1", "AutoORVI",
+        orvi::kAutoOrviWindow.className, orvi::kAutoOrviWindow.title,
         [this](quint32 dataWord, const QByteArray& bytes) { WMCopyData(dataWord, bytes); });
 }
 
@@ -14,7 +14,8 @@ void TForm1::SendToOrvi(orvi::MessageKind kind) {
         return;
     Message.Kind = quint8(kind);
     // ORVI crashed or was closed: waiting on for its codes would wait for ever.
-    if (!copyData_->send("TMainForm", "ORVI", Message.Kind, Message.toBytes()) &&
+    if (!copyData_->send(orvi::kOrviWindow.className, orvi::kOrviWindow.title, Message.Kind,
+                         Message.toBytes()) &&
         !orvi::applicationQuitting())
         OrviLost();
 }

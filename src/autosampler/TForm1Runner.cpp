@@ -17,9 +17,6 @@ using namespace orvi::autosampler;
 
 namespace {
 
-const char kOrviClass[] = "TMainForm";
-const char kOrviTitle[] = "ORVI";
-
 QString incorrectRowText(int row) {
     return QString("Row %1 has insufficient or an incorrect entry").arg(row);
 }
@@ -79,7 +76,7 @@ void TForm1::EndRunningRow(int Image) {
 
 void TForm1::StartSequence(int Row) {
     StopRequested = false;
-    if (!orvi::CopyData::findWindow(kOrviClass, kOrviTitle)) {
+    if (!orvi::CopyData::findWindow(orvi::kOrviWindow.className, orvi::kOrviWindow.title)) {
         orvi::showConfirmation("Cannot communicate with ORVI. Please ensure that it is running "
                                "before starting a sequence",
                                orvi::mbOK);
@@ -151,15 +148,11 @@ void TForm1::PrepareRun() {
                 return;
             }
             Message.MoreRuns = 0;
-            EndRunningRow(kImageFinished);
             if (SingleRowMode) {
-                // The single row is over: nothing stays in single-row mode or linked.
-                SingleRowMode = false;
-                LinkOn = false;
-                RowFound = false;
-                EnableStartCommands(true);
+                EndSingleRow();
                 return;
             }
+            EndRunningRow(kImageFinished);
             ++CurrentRow;
             PrepareRun();
             return;
@@ -217,6 +210,15 @@ void TForm1::PrepareRun() {
     }
 }
 
+void TForm1::EndSingleRow() {
+    // The single row is over: nothing stays in single-row mode or linked.
+    EndRunningRow(kImageFinished);
+    SingleRowMode = false;
+    LinkOn = false;
+    RowFound = false;
+    EnableStartCommands(true);
+}
+
 void TForm1::AbandonSequence(const QString& status) {
     StopRequested = true;
     Message.MoreRuns = 0;
@@ -240,10 +242,7 @@ void TForm1::RunComplete(quint8 code) {
     if (cbxCapture->isChecked())
         CaptureResult(ebxProject->text());
     if (SingleRowMode && !Message.MoreRuns) {
-        SingleRowMode = false;
-        LinkOn = false;
-        EndRunningRow(kImageFinished);
-        EnableStartCommands(true);
+        EndSingleRow();
     } else {
         PrepareRun();
         SendCodeToOrvi(Message.MoreRuns || RowFound ? Codes.PrepareRun() : code);
@@ -273,7 +272,7 @@ void TForm1::OrviWatchTimer() {
         OrviWatch.stop();
         return;
     }
-    if (!orvi::CopyData::findWindow(kOrviClass, kOrviTitle))
+    if (!orvi::CopyData::findWindow(orvi::kOrviWindow.className, orvi::kOrviWindow.title))
         OrviLost();
 }
 

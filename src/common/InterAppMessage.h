@@ -7,6 +7,14 @@
 
 namespace orvi {
 
+// The windows the two programs register under (class name and title) and find each other by.
+struct ProgramWindow {
+    const char* className;
+    const char* title;
+};
+inline constexpr ProgramWindow kOrviWindow{"TMainForm", "ORVI"};
+inline constexpr ProgramWindow kAutoOrviWindow{"TForm1", "AutoORVI"};
+
 // The codes ORVI and AutoORVI exchange. Each main window holds one table for its lifetime.
 class ConstantDefn {
 public:
